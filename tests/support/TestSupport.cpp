@@ -1,0 +1,40 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+TempDir::TempDir() { EXPECT_TRUE(m_dir.isValid()); }
+
+QString TempDir::path() const { return m_dir.path() + QLatin1Char('/'); }
+
+void TempDir::write(const QString& name, const QByteArray& bytes) const
+{
+    const QString full = file(name);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile f(full);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << full.toStdString();
+    f.write(bytes);
+}
+
+QByteArray TempDir::read(const QString& name) const
+{
+    QFile f(file(name));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+bool TempDir::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
+
+QString sourceDataFolder()
+{
+    QString dir = qEnvironmentVariable("TIKSU_SOURCE_DATA");
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+} // namespace testsupport
