@@ -53,6 +53,5 @@ function(tiksu_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TIKSU_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;TIKSU_SOURCE_DATA=${PROJECT_SOURCE_DIR}/data"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()

@@ -31,10 +31,7 @@ bool TempDir::exists(const QString& name) const { return QFileInfo::exists(file(
 
 QString sourceDataFolder()
 {
-    QString dir = qEnvironmentVariable("TIKSU_SOURCE_DATA");
-    if (!dir.endsWith(QLatin1Char('/')))
-        dir += QLatin1Char('/');
-    return dir;
+    return QStringLiteral(TIKSU_SOURCE_DATA);
 }
 
 } // namespace testsupport

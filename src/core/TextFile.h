@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Text files of the program: Windows-1252 with CR LF, read and written whole.
+// Reading also accepts LF-only files and UTF-8 (with a BOM, or valid UTF-8
+// with multi-byte sequences). A text that Windows-1252 cannot hold is written
+// as UTF-8 with a BOM rather than losing characters.
+
+enum class TextEncoding { Windows1252, Utf8 };
+
+struct TextFileContent {
+    bool ok = false; // false when the file could not be read
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+
+QString DecodeText(const QByteArray& bytes, TextEncoding* encoding = nullptr);
+QStringList SplitLines(const QString& text);
+QByteArray EncodeLines(const QStringList& lines);
+
+TextFileContent ReadTextFile(const QString& path);
+// Convenience: the lines, or an empty list when the file is missing.
+QStringList ReadTextLines(const QString& path);
+// Atomic write; empty string on success, else the reason.
+QString WriteTextLines(const QString& path, const QStringList& lines);
+
+// Windows-1252 conversions of single strings.
+QString FromCp1252(const QByteArray& bytes);
+QByteArray ToCp1252(const QString& text, bool* lossless = nullptr);

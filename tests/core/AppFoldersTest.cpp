@@ -1,0 +1,102 @@
+#include "core/AppFolders.h"
+#include "core/MessagePort.h"
+
+#include "support/TestSupport.h"
+
+#include <QDir>
+
+using testsupport::TempDir;
+
+namespace {
+
+TEST(AppFolders, PortableMarkerBesideTheExecutableWins)
+{
+    TempDir exe, appData, docs;
+    FolderSet normal = ResolveFolders(exe.path(), appData.path(), docs.path());
+    EXPECT_FALSE(normal.portable);
+    EXPECT_EQ(normal.dataFolder, appData.path() + QStringLiteral("Pirkom/Tiksuno3/"));
+    EXPECT_EQ(normal.documentsFolder, docs.path() + QStringLiteral("Pirkom/Tiksuno3/"));
+    EXPECT_EQ(normal.kansixFolder, appData.path() + QStringLiteral("Pirkom/Kansix/"));
+
+    exe.write(QStringLiteral("portable.ini"), QByteArray());
+    FolderSet portable = ResolveFolders(exe.path().chopped(1), appData.path(), docs.path());
+    EXPECT_TRUE(portable.portable);
+    EXPECT_EQ(portable.dataFolder, exe.path());
+    EXPECT_EQ(portable.documentsFolder, exe.path());
+    EXPECT_FALSE(QDir(appData.path() + QStringLiteral("Pirkom")).exists());
+}
+
+class FirstStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FolderSet f;
+        f.dataFolder = data.path();
+        SetFolders(f);
+        SetDefaultSourceFolders({source.path()});
+    }
+    void TearDown() override { SetDefaultSourceFolders({}); }
+    TempDir data, source;
+};
+
+TEST_F(FirstStart, CopiesAllSixThenOnlyAMissingPlaceList)
+{
+    for (const QString& name : DefaultFileNames())
+        source.write(name, name.toLatin1());
+    RecordingMessagePort messages;
+    CopyDefaultFiles();
+    for (const QString& name : DefaultFileNames())
+        EXPECT_EQ(data.read(name), name.toLatin1()) << name.toStdString();
+
+    // A later start: the reminder file exists, so nothing is copied again...
+    data.write(QStringLiteral("settings.ini"), QByteArray("[MamForm]\r\nUtc=1\r\n"));
+    QFile::remove(data.file(QStringLiteral("rahix.ini")));
+    QFile::remove(data.file(QStringLiteral("Positiot.txt")));
+    CopyDefaultFiles();
+    EXPECT_EQ(data.read(QStringLiteral("settings.ini")), QByteArray("[MamForm]\r\nUtc=1\r\n"));
+    EXPECT_FALSE(data.exists(QStringLiteral("rahix.ini")));
+    // ...except the place list when it alone is missing.
+    EXPECT_TRUE(data.exists(QStringLiteral("Positiot.txt")));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(FirstStart, EmptySourceCopiesNothingSilently)
+{
+    RecordingMessagePort messages;
+    CopyDefaultFiles();
+    EXPECT_TRUE(QDir(data.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(FirstStart, FailedCopyShowsTheMessage)
+{
+    source.write(QStringLiteral("rahix.ini"), QByteArray("x"));
+    data.write(QStringLiteral("blocker"), QByteArray()); // a file where a folder should be
+    FolderSet f;
+    f.dataFolder = data.file(QStringLiteral("blocker/"));
+    SetFolders(f);
+    RecordingMessagePort messages;
+    EXPECT_FALSE(CopyDefaultFile(QStringLiteral("rahix.ini")));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Tiedoston kopiointivirhe")});
+}
+
+TEST_F(FirstStart, DataFilesAreFoundByACaseBlindName)
+{
+    data.write(QStringLiteral("Qtc.wav"), QByteArray("RIFF"));
+    EXPECT_EQ(FindDataFile(QStringLiteral("qtc.WAV")), data.file(QStringLiteral("Qtc.wav")));
+    EXPECT_TRUE(FindDataFile(QStringLiteral("nothing-like-this.wav")).isEmpty());
+    EXPECT_TRUE(FindDataFile(QStringLiteral("../Qtc.wav")).isEmpty());
+}
+
+TEST(ShippedDefaults, EveryFirstStartFileButTheCatalogueShips)
+{
+    const QString folder = testsupport::sourceDataFolder();
+    for (const QString& name : DefaultFileNames()) {
+        if (name == QStringLiteral("Mstars.dat"))
+            continue;
+        EXPECT_TRUE(QFileInfo::exists(folder + name)) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Lueminut.txt")));
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "core/TextFile.h"
+
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using testsupport::TempDir;
+
+namespace {
+
+TEST(TextFile, EveryByteValueSurvivesReadAndWrite)
+{
+    TempDir dir;
+    QByteArray line;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\n' && b != '\r')
+            line.append(char(b));
+    const QByteArray original = line + "\r\n" + line + "\r\nlast\r\n";
+    dir.write(QStringLiteral("all.txt"), original);
+    const TextFileContent content = ReadTextFile(dir.file(QStringLiteral("all.txt")));
+    ASSERT_TRUE(content.ok);
+    EXPECT_EQ(content.encoding, TextEncoding::Windows1252);
+    ASSERT_EQ(content.lines.size(), 3);
+    EXPECT_EQ(content.lines[0].size(), 254);
+    EXPECT_EQ(content.lines[0][0xE4 - 2], QChar(u'ä')); // bytes 10 and 13 are not in the line
+    ASSERT_TRUE(WriteTextLines(dir.file(QStringLiteral("back.txt")), content.lines).isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("back.txt")), original);
+}
+
+TEST(TextFile, LoneCarriageReturnStaysInItsLine)
+{
+    TempDir dir;
+    const QByteArray original("a\rb\r\nc\r\n");
+    dir.write(QStringLiteral("cr.txt"), original);
+    const QStringList lines = ReadTextLines(dir.file(QStringLiteral("cr.txt")));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("a\rb"));
+    ASSERT_TRUE(WriteTextLines(dir.file(QStringLiteral("cr.txt")), lines).isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("cr.txt")), original);
+}
+
+TEST(TextFile, AcceptsLfOnlyAndUtf8)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("lf.txt"), QByteArray("yksi\nkaksi\n\xE4iti"));
+    EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("lf.txt"))),
+              (QStringList{QStringLiteral("yksi"), QStringLiteral("kaksi"), QStringLiteral("äiti")}));
+
+    dir.write(QStringLiteral("u8.txt"), QByteArray("P\xC3\xA4iv\xC3\xA4\r\n"));
+    TextFileContent u8 = ReadTextFile(dir.file(QStringLiteral("u8.txt")));
+    EXPECT_EQ(u8.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(u8.lines, QStringList{QStringLiteral("Päivä")});
+
+    dir.write(QStringLiteral("bom.txt"), QByteArray("\xEF\xBB\xBFok\r\n"));
+    EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("bom.txt"))), QStringList{QStringLiteral("ok")});
+
+    // Written back, representable text becomes Windows-1252 with CR LF.
+    ASSERT_TRUE(WriteTextLines(dir.file(QStringLiteral("u8.txt")), u8.lines).isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("u8.txt")), QByteArray("P\xE4iv\xE4\r\n"));
+}
+
+TEST(TextFile, TextOutsideTheCodePageIsNotLost)
+{
+    TempDir dir;
+    const QStringList lines{QStringLiteral("Tapaaminen ☎ 東京"), QStringLiteral("€ ok")};
+    ASSERT_TRUE(WriteTextLines(dir.file(QStringLiteral("wide.txt")), lines).isEmpty());
+    EXPECT_TRUE(dir.read(QStringLiteral("wide.txt")).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("wide.txt"))), lines);
+}
+
+TEST(TextFile, ReplacesTheFileWholeByRename)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("r.txt"));
+    dir.write(QStringLiteral("r.txt"), QByteArray("old\r\n"));
+    // A second name for the old file: an in-place rewrite would change it too.
+    ASSERT_EQ(::link(QFile::encodeName(path).constData(),
+                     QFile::encodeName(dir.file(QStringLiteral("witness.txt"))).constData()),
+              0);
+    ASSERT_TRUE(WriteTextLines(path, {QStringLiteral("new")}).isEmpty());
+    EXPECT_EQ(dir.read(QStringLiteral("r.txt")), QByteArray("new\r\n"));
+    EXPECT_EQ(dir.read(QStringLiteral("witness.txt")), QByteArray("old\r\n"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2); // no temporary file left
+}
+
+TEST(TextFile, FailedWriteIsReportedAndLeavesNothing)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("missing/folder/x.txt"));
+    EXPECT_FALSE(WriteTextLines(path, {QStringLiteral("x")}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(ReadTextFile(path).ok);
+    EXPECT_TRUE(ReadTextLines(path).isEmpty());
+}
+
+TEST(TextFile, EmptyFileHasNoLines)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("e.txt"), QByteArray());
+    const TextFileContent c = ReadTextFile(dir.file(QStringLiteral("e.txt")));
+    EXPECT_TRUE(c.ok);
+    EXPECT_TRUE(c.lines.isEmpty());
+}
+
+} // namespace
