@@ -38,7 +38,14 @@ bool DriveReady(const QString& path, bool* noDisk)
     const QStorageInfo volume(existingAncestor(path));
     if (!volume.isValid())
         return false;
-    const bool ready = volume.isReady() && volume.bytesTotal() > 0;
+    bool ready = volume.isReady() && volume.bytesTotal() > 0;
+    // Removable media are mounted below these folders; a path there that
+    // still lies on the system volume means the medium is not in.
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const char* base : {"/media/", "/run/media/", "/mnt/"}) {
+        if (clean.startsWith(QLatin1String(base)) && volume.rootPath() == QStringLiteral("/"))
+            ready = false;
+    }
     if (noDisk)
         *noDisk = !ready;
     return ready;

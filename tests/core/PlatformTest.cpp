@@ -28,6 +28,10 @@ TEST(Drives, MountedVolumesAreReady)
     // A folder not yet made belongs to the volume of its parent.
     EXPECT_TRUE(DriveReady(dir.file(QStringLiteral("not/yet/made"))));
     EXPECT_FALSE(DriveReady(QStringLiteral("relative/path")));
+    // A removable medium that is not mounted.
+    noDisk = false;
+    EXPECT_FALSE(DriveReady(QStringLiteral("/media/no-such-stick/backup/"), &noDisk));
+    EXPECT_TRUE(noDisk);
     EXPECT_FALSE(DriveReady(QString()));
 }
 
