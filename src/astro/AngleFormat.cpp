@@ -147,7 +147,12 @@ namespace {
 // Texts are made of values that fit the integer conversions; anything else shows as "".
 bool Formattable(double x) { return std::isfinite(x) && std::abs(x) < 1.0e12; }
 
-std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(long long v)
+{
+    std::string text = v < 10 ? "0" : "";
+    text += std::to_string(v);
+    return text;
+}
 
 struct ClockHm {
     long long hours;
@@ -247,7 +252,9 @@ std::string FormatLocalHm(double h, double diff)
     if (!Formattable(h - diff))
         return {};
     const ClockHm hm = LocalHm(h, diff);
-    return (hm.hours < 10 ? " " : "") + std::to_string(hm.hours) + " h " + TwoDigits(hm.minutes) + " m";
+    std::string text = hm.hours < 10 ? " " : "";
+    text += std::to_string(hm.hours) + " h " + TwoDigits(hm.minutes) + " m";
+    return text;
 }
 
 std::string FormatSmallReal(double x)
