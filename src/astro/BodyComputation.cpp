@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace astro {
@@ -146,9 +147,10 @@ Kind KindOf(const std::string& name)
 
 } // namespace
 
-BodyOutput ComputeBody(const BodyInput& in)
+namespace {
+
+void Compute(const BodyInput& in, BodyOutput& out)
 {
-    BodyOutput out;
     const std::string& name = in.bodyName;
     const Kind kind = KindOf(name);
     out.Label12 = kind == Kind::Star ? in.star.name : name;
@@ -162,7 +164,7 @@ BodyOutput ComputeBody(const BodyInput& in)
         out.failure = BodyFailure::Place;
         out.messages.emplace_back(kPlaceMessage);
         out.raiseSkyWindow = true;
-        return out;
+        return;
     }
     BodyReport& report = out.report;
     report.add("Paikan latitudi:", FormatDms(place->latitude));
@@ -173,7 +175,7 @@ BodyOutput ComputeBody(const BodyInput& in)
     if (!hoursUT) {
         out.failure = BodyFailure::Time;
         out.messages.emplace_back(kTimeMessage);
-        return out;
+        return;
     }
     report.add("Aika Utc:", in.timeUT.substr(0, 10));
     report.add("", "");
@@ -293,7 +295,7 @@ BodyOutput ComputeBody(const BodyInput& in)
     const RiseTransitSetResult first = riseSet(h0);
     if (!first.hasEvents()) {
         out.Edit4 = first.text;
-        return out;
+        return;
     }
     const auto local = [&](double m) { return FormatLocalHm(24.0 * m, diff); };
     out.Edit4 = local(first.m1);
@@ -310,6 +312,21 @@ BodyOutput ComputeBody(const BodyInput& in)
                 *twilightFields[i].second = local(tw.m2);
             }
         }
+    }
+}
+
+} // namespace
+
+BodyOutput ComputeBody(const BodyInput& in)
+{
+    BodyOutput out;
+    try {
+        Compute(in, out);
+    } catch (const std::domain_error& e) {
+        // Absurd inputs (a Delta T of 1e300 s) can drive a tangent off the scale; the
+        // window reports it as an error and keeps what it had filled.
+        out.failure = BodyFailure::Computation;
+        out.messages.emplace_back(e.what());
     }
     return out;
 }

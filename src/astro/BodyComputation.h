@@ -44,7 +44,7 @@ struct BodyInput {
     StarData star; // for "STAR"
 };
 
-enum class BodyFailure { None, Place, Time };
+enum class BodyFailure { None, Place, Time, Computation };
 
 inline constexpr const char* kPlaceMessage =
     "Anna sijainti asteina ja minuutteina; korkeus, paine ja lämpötila kokonaislukuina";

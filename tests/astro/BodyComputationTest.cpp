@@ -258,3 +258,18 @@ TEST(BodyComputation, CatalogueStar)
     EXPECT_EQ(*out.report.find("Keskideklinaatio:"), "-0° 30' 0.00''");
     EXPECT_EQ(*out.report.find("Keskirektaskensio:"), "6 h 45 m 09 s");
 }
+
+TEST(BodyComputation, AbsurdDeltaTIsReportedNotThrown)
+{
+    for (const char* body : {"MARS", "KUU", "AURINKO"}) {
+        BodyInput in = Helsinki(body);
+        in.deltaT = "1e300";
+        BodyOutput out;
+        ASSERT_NO_THROW(out = ComputeBody(in)) << body;
+        if (out.failure != BodyFailure::None) {
+            EXPECT_EQ(out.failure, BodyFailure::Computation) << body;
+            EXPECT_EQ(out.messages.back(), "Invalid argument to tan function") << body;
+        }
+        EXPECT_FALSE(out.Edit5.empty()) << body; // the place itself was shown
+    }
+}
