@@ -67,22 +67,26 @@ void BM_RiseTransitSetSun(benchmark::State& state) {
 BENCHMARK(BM_RiseTransitSetSun);
 
 void BM_ComputeBody(benchmark::State& state) {
-    BodyInput in;
-    in.bodyName = state.range(0) == 0 ? "AURINKO" : state.range(0) == 1 ? "KUU" : "SATURNUS";
-    in.latDeg = "60";
-    in.latMin = "9.7";
-    in.lonDeg = "24";
-    in.lonMin = "57.3";
-    in.east = true;
-    in.height = "0";
-    in.pressure = "1010";
-    in.temperature = "10";
-    in.day = 1;
-    in.month = 6;
-    in.year = 2024;
-    in.timeUT = "20:00:00";
-    in.difference = "-3";
-    in.deltaT = "69.2";
+    static const char* const kNames[] = {"AURINKO", "KUU", "SATURNUS"};
+    const BodyInput in{.bodyName = kNames[state.range(0)],
+                       .latDeg = "60",
+                       .latMin = "9.7",
+                       .south = false,
+                       .lonDeg = "24",
+                       .lonMin = "57.3",
+                       .east = true,
+                       .height = "0",
+                       .pressure = "1010",
+                       .temperature = "10",
+                       .day = 1,
+                       .month = 6,
+                       .year = 2024,
+                       .beforeCommonEra = false,
+                       .timeUT = "20:00:00",
+                       .difference = "-3",
+                       .deltaT = "69.2",
+                       .deltaTFieldVisible = true,
+                       .star = {}};
     for (auto _ : state)
         benchmark::DoNotOptimize(ComputeBody(in));
     state.SetLabel(in.bodyName);
