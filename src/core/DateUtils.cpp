@@ -93,39 +93,21 @@ bool ParseDateText(const QString& text, QString& day, QString& month, QString& y
 {
     if (text.isEmpty())
         return false;
-    auto field = [&](const QString& sep, int n) { return TrimBlanks(ExtractFields(text, sep, n, 1)); };
-    bool needFourDigitYear = false;
-    if (text.contains(QLatin1Char('/'))) {
-        const QString sep = QStringLiteral("/");
-        if (field(sep, 1).size() == 4) {
-            year = field(sep, 1);
-            month = field(sep, 2);
-            day = field(sep, 3);
-        } else {
-            // The short date format here is d.M.yyyy: its first "/" field is
-            // never "11", so the order is day/month/year.
-            day = field(sep, 1);
-            month = field(sep, 2);
-            year = field(sep, 3);
-        }
-    } else if (!text.contains(QLatin1Char('-'))) {
-        const QString sep = QStringLiteral(".");
-        day = field(sep, 1);
-        month = field(sep, 2);
-        year = field(sep, 3);
-        needFourDigitYear = true;
-    } else {
-        const QString sep = QStringLiteral("-");
-        if (field(sep, 1).size() == 4) {
-            year = field(sep, 1);
-            month = field(sep, 2);
-            day = field(sep, 3);
-        } else {
-            day = field(sep, 1);
-            month = field(sep, 2);
-            year = field(sep, 3);
-        }
-    }
+    // "/" and "-" texts whose first field has four characters are year first;
+    // otherwise the order is day, month, year. The short date format here is
+    // d.M.yyyy, so a "/" text is never read month first.
+    const QChar sepChar = text.contains(QLatin1Char('/'))   ? QLatin1Char('/')
+                          : text.contains(QLatin1Char('-')) ? QLatin1Char('-')
+                                                            : QLatin1Char('.');
+    const QString sep(sepChar);
+    QString parts[3];
+    for (int i = 0; i < 3; ++i)
+        parts[i] = TrimBlanks(ExtractFields(text, sep, i + 1, 1));
+    const bool yearFirst = sepChar != QLatin1Char('.') && parts[0].size() == 4;
+    day = yearFirst ? parts[2] : parts[0];
+    month = parts[1];
+    year = yearFirst ? parts[0] : parts[2];
+    const bool needFourDigitYear = sepChar == QLatin1Char('.');
     if (!NormalizeDateParts(day, month, year))
         return false;
     if (needFourDigitYear && year.size() != 4)
