@@ -40,8 +40,7 @@ struct Exchange {
     Clock::time_point arrivedAt;
 };
 
-void failConnect(Exchange& ex, const QString& why)
-{
+void failConnect(Exchange& ex, const QString& why) {
     {
         std::lock_guard lock(ex.mutex);
         ex.connectError = why.isEmpty() ? QStringLiteral("connection failed") : why;
@@ -50,14 +49,12 @@ void failConnect(Exchange& ex, const QString& why)
     ex.changed.notify_all();
 }
 
-qint64 msLeft(Clock::time_point deadline)
-{
+qint64 msLeft(Clock::time_point deadline) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
 void runExchange(const QString& host, quint16 port, Clock::time_point connectDeadline,
-                 const std::shared_ptr<Exchange>& ex)
-{
+                 const std::shared_ptr<Exchange>& ex) {
     QHostAddress address;
     if (!address.setAddress(host)) {
         const QHostInfo info = QHostInfo::fromName(host);
@@ -116,8 +113,7 @@ void runExchange(const QString& host, quint16 port, Clock::time_point connectDea
 
 } // namespace
 
-const QStringList& TimeServerHosts()
-{
+const QStringList& TimeServerHosts() {
     // NIST Internet Time Service hosts; they answer the Time Protocol on TCP 37.
     static const QStringList hosts{
         QStringLiteral("time-a-b.nist.gov"),   QStringLiteral("time-a-g.nist.gov"),
@@ -131,30 +127,30 @@ const QStringList& TimeServerHosts()
     return hosts;
 }
 
-QString DefaultTimeServerHost() { return QStringLiteral("time.nist.gov"); }
+QString DefaultTimeServerHost() {
+    return QStringLiteral("time.nist.gov");
+}
 
-qint64 TimeProtocolToUnixSeconds(quint32 value)
-{
+qint64 TimeProtocolToUnixSeconds(quint32 value) {
     qint64 since1900 = qint64(value);
     if ((value & 0x80000000u) == 0)
         since1900 += kEraSeconds;
     return since1900 - kSecondsFrom1900To1970;
 }
 
-quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds)
-{
+quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds) {
     return quint32((unixSeconds + kSecondsFrom1900To1970) & 0xFFFFFFFFLL);
 }
 
-QDateTime TimeClient::GetServerTime()
-{
+QDateTime TimeClient::GetServerTime() {
     const Clock::time_point start = Clock::now();
     const Clock::time_point connectDeadline = start + std::chrono::milliseconds(kTimeReadTimeoutMs);
     auto ex = std::make_shared<Exchange>();
     std::thread(runExchange, m_host, m_port, connectDeadline, ex).detach();
 
     std::unique_lock lock(ex->mutex);
-    if (!ex->changed.wait_until(lock, connectDeadline, [&] { return ex->stage != Exchange::Stage::Connecting; }))
+    if (!ex->changed.wait_until(lock, connectDeadline,
+                                [&] { return ex->stage != Exchange::Stage::Connecting; }))
         throw TimeClientError("no connection within the time-out");
     if (!ex->connectError.isEmpty())
         throw TimeClientError(ex->connectError.toStdString());
@@ -167,29 +163,29 @@ QDateTime TimeClient::GetServerTime()
 
     const qint64 halfTripSeconds = ex->roundTripMs / 2 / 1000;
     // The answer is as old as the wait for this thread to wake up.
-    const qint64 sinceArrivalMs = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->arrivedAt).count();
+    const qint64 sinceArrivalMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->arrivedAt).count();
     const qint64 unixSeconds = TimeProtocolToUnixSeconds(ex->value) + halfTripSeconds;
     return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC).addMSecs(sinceArrivalMs).toLocalTime();
 }
 
-bool TimeClient::SetClockFromServer(ClockSetter& setter)
-{
+bool TimeClient::SetClockFromServer(ClockSetter& setter) {
     const QDateTime time = GetServerTime();
     if (!time.isValid() || !PlausiblePresentTime(time))
         return false;
     return setter.SetClock(time);
 }
 
-bool PlausiblePresentTime(const QDateTime& time)
-{
+bool PlausiblePresentTime(const QDateTime& time) {
     static const QDateTime earliest(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
     return time.isValid() && time >= earliest;
 }
 
-bool SyncClockWithHost(const QString& host, quint16 port) { return SyncClockWithHost(host, port, ActiveClockSetter()); }
+bool SyncClockWithHost(const QString& host, quint16 port) {
+    return SyncClockWithHost(host, port, ActiveClockSetter());
+}
 
-bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter)
-{
+bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter) {
     try {
         TimeClient client(host, port);
         return client.SetClockFromServer(setter);
@@ -198,26 +194,27 @@ bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter)
     }
 }
 
-double ClockDifferenceSeconds(const QDateTime& server, const QDateTime& pc) { return pc.msecsTo(server) / 1000.0; }
+double ClockDifferenceSeconds(const QDateTime& server, const QDateTime& pc) {
+    return pc.msecsTo(server) / 1000.0;
+}
 
-QString DifferenceText(double seconds)
-{
+QString DifferenceText(double seconds) {
     QString text = QString::number(seconds, 'f', 2);
     if (text == QStringLiteral("-0.00"))
         text = QStringLiteral("0.00");
     return text + QStringLiteral(" s");
 }
 
-int WholeSecondsOffset(double seconds) { return int(std::nearbyint(seconds)); }
+int WholeSecondsOffset(double seconds) {
+    return int(std::nearbyint(seconds));
+}
 
-QString DateTimeClockPart(const QDateTime& local)
-{
+QString DateTimeClockPart(const QDateTime& local) {
     const QString text = ShortDateText(local.date()) + QLatin1Char(' ') + ClockText(local.time());
     return text.mid(text.indexOf(QLatin1Char(' ')) + 1);
 }
 
-QString ShiftedClockText(const QTime& time, qint64 offsetSeconds)
-{
+QString ShiftedClockText(const QTime& time, qint64 offsetSeconds) {
     constexpr qint64 day = 24 * 3600;
     const qint64 secs = ((qint64(ClockToSeconds(ClockText(time))) + offsetSeconds) % day + day) % day;
     return SecondsToClock(int(secs));

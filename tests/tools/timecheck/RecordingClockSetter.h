@@ -9,17 +9,16 @@
 // Records the times it is asked to set instead of setting the clock, and
 // installs itself as the active setter while it lives.
 class RecordingClockSetter final : public ClockSetter {
-public:
-    explicit RecordingClockSetter(bool succeed = true) : m_previous(&ActiveClockSetter()), m_succeed(succeed)
-    {
+  public:
+    explicit RecordingClockSetter(bool succeed = true)
+        : m_previous(&ActiveClockSetter()), m_succeed(succeed) {
         InstallClockSetter(this);
     }
     ~RecordingClockSetter() override { InstallClockSetter(m_previous); }
     RecordingClockSetter(const RecordingClockSetter&) = delete;
     RecordingClockSetter& operator=(const RecordingClockSetter&) = delete;
 
-    bool SetClock(const QDateTime& time) override
-    {
+    bool SetClock(const QDateTime& time) override {
         times << time;
         if (m_succeed && onSet)
             onSet(time);
@@ -29,7 +28,7 @@ public:
     QList<QDateTime> times;
     std::function<void(const QDateTime&)> onSet; // e.g. the PC clock "catching up"
 
-private:
+  private:
     ClockSetter* m_previous;
     bool m_succeed;
 };

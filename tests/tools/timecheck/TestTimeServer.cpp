@@ -8,33 +8,33 @@
 
 #include <chrono>
 
-TestTimeServer TestTimeServer::offset(double seconds) { return TestTimeServer(Mode::Offset, seconds, {}); }
+TestTimeServer TestTimeServer::offset(double seconds) {
+    return TestTimeServer(Mode::Offset, seconds, {});
+}
 
-TestTimeServer TestTimeServer::bytes(QByteArray data, bool hold)
-{
+TestTimeServer TestTimeServer::bytes(QByteArray data, bool hold) {
     return TestTimeServer(hold ? Mode::BytesThenHold : Mode::Bytes, 0, std::move(data));
 }
 
-TestTimeServer TestTimeServer::silent() { return TestTimeServer(Mode::Silent, 0, {}); }
+TestTimeServer TestTimeServer::silent() {
+    return TestTimeServer(Mode::Silent, 0, {});
+}
 
 TestTimeServer::TestTimeServer(Mode mode, double offsetSeconds, QByteArray data)
-    : m_mode(mode), m_offsetMs(qint64(offsetSeconds * 1000)), m_data(std::move(data))
-{
+    : m_mode(mode), m_offsetMs(qint64(offsetSeconds * 1000)), m_data(std::move(data)) {
     std::atomic<int> ready{0};
     m_thread = std::thread([this, &ready] { run(&ready); });
     while (ready.load() == 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TestTimeServer::~TestTimeServer()
-{
+TestTimeServer::~TestTimeServer() {
     m_stop.store(true);
     if (m_thread.joinable())
         m_thread.join();
 }
 
-void TestTimeServer::run(std::atomic<int>* ready)
-{
+void TestTimeServer::run(std::atomic<int>* ready) {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     m_port = server.serverPort();
@@ -51,16 +51,14 @@ void TestTimeServer::run(std::atomic<int>* ready)
     }
 }
 
-void TestTimeServer::holdOpen(QTcpSocket& socket)
-{
+void TestTimeServer::holdOpen(QTcpSocket& socket) {
     while (!m_stop.load() && socket.state() == QAbstractSocket::ConnectedState) {
         socket.waitForReadyRead(20);
         socket.readAll();
     }
 }
 
-void TestTimeServer::serveOne(QTcpSocket& socket)
-{
+void TestTimeServer::serveOne(QTcpSocket& socket) {
     switch (m_mode.load()) {
     case Mode::Offset: {
         // Answer at the moment the shifted clock turns a whole second, so the
@@ -92,8 +90,7 @@ void TestTimeServer::serveOne(QTcpSocket& socket)
         socket.waitForDisconnected(1000);
 }
 
-quint16 ClosedLocalPort()
-{
+quint16 ClosedLocalPort() {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     const quint16 port = server.serverPort();
@@ -101,8 +98,7 @@ quint16 ClosedLocalPort()
     return port;
 }
 
-QByteArray TimeProtocolBytes(qint64 unixSeconds)
-{
+QByteArray TimeProtocolBytes(qint64 unixSeconds) {
     const quint32 v = UnixSecondsToTimeProtocol(unixSeconds);
     QByteArray b(4, '\0');
     b[0] = char(v >> 24);

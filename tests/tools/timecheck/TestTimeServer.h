@@ -8,7 +8,7 @@
 // A Time Protocol server of the test's own on 127.0.0.1, on a free port,
 // running on its own thread until the object goes away.
 class TestTimeServer {
-public:
+  public:
     enum class Mode {
         Offset,        // answers the time shifted by offsetSeconds, then closes
         Bytes,         // sends the given bytes, then closes
@@ -28,7 +28,7 @@ public:
     void setOffset(double seconds) { m_offsetMs.store(qint64(seconds * 1000)); }
     void setMode(Mode mode) { m_mode.store(mode); }
 
-private:
+  private:
     TestTimeServer(Mode mode, double offsetSeconds, QByteArray data);
     void run(std::atomic<int>* ready);
     void serveOne(class QTcpSocket& socket);

@@ -14,18 +14,19 @@ namespace {
 constexpr double kShownTolerance = 0.1; // seconds
 constexpr qint64 kGiveUpLimitMs = 4000; // a bad server must not hold the caller longer
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s) { return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC); }
+QDateTime utc(int y, int mo, int d, int h, int mi, int s) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
 
-TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036)
-{
+TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036) {
     const struct {
         quint32 value;
         QDateTime expected;
     } rows[] = {
         {0xE8754700u, utc(2023, 8, 2, 21, 20, 0)},
-        {0x80000000u, utc(1968, 1, 20, 3, 14, 8)},  // earliest of the first era
-        {0xFFFFFFFFu, utc(2036, 2, 7, 6, 28, 15)},  // last second before the wrap
-        {0x00000000u, utc(2036, 2, 7, 6, 28, 16)},  // first second after it
+        {0x80000000u, utc(1968, 1, 20, 3, 14, 8)}, // earliest of the first era
+        {0xFFFFFFFFu, utc(2036, 2, 7, 6, 28, 15)}, // last second before the wrap
+        {0x00000000u, utc(2036, 2, 7, 6, 28, 16)}, // first second after it
         {0x7FFFFFFFu, utc(2104, 2, 26, 9, 42, 23)},
     };
     for (const auto& row : rows) {
@@ -35,8 +36,7 @@ TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036)
     }
 }
 
-TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault)
-{
+TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault) {
     const QStringList& hosts = TimeServerHosts();
     EXPECT_EQ(hosts.size(), 13);
     QStringList sorted = hosts;
@@ -48,8 +48,7 @@ TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault)
     EXPECT_TRUE(hosts.contains(DefaultTimeServerHost()));
 }
 
-TEST(TimeTexts, DifferenceOffsetAndClockParts)
-{
+TEST(TimeTexts, DifferenceOffsetAndClockParts) {
     EXPECT_EQ(DifferenceText(1.25), QStringLiteral("1.25 s"));
     EXPECT_EQ(DifferenceText(-3.5), QStringLiteral("-3.50 s"));
     EXPECT_EQ(DifferenceText(-0.004), QStringLiteral("0.00 s"));
@@ -80,8 +79,7 @@ TEST(TimeTexts, DifferenceOffsetAndClockParts)
                      2.25);
 }
 
-TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond)
-{
+TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond) {
     for (double offset : {1.25, -3.5, 7200.4}) {
         auto server = TestTimeServer::offset(offset);
         TimeClient client(QStringLiteral("127.0.0.1"), server.port());
@@ -94,8 +92,7 @@ TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond)
     }
 }
 
-TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose)
-{
+TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose) {
     // RFC 868 lets the client close first.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     auto server = TestTimeServer::bytes(TimeProtocolBytes(now + 100), true);
@@ -108,8 +105,7 @@ TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose)
     EXPECT_LT(watch.elapsed(), kGiveUpLimitMs);
 }
 
-TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock)
-{
+TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock) {
     const QByteArray whole = TimeProtocolBytes(QDateTime::currentSecsSinceEpoch());
     const struct {
         const char* name;
@@ -142,8 +138,7 @@ TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock)
     }
 }
 
-TEST(TimeClient, FailedConnectionIsAnErrorAndADeadHostGivesUpInTime)
-{
+TEST(TimeClient, FailedConnectionIsAnErrorAndADeadHostGivesUpInTime) {
     TimeClient refused(QStringLiteral("127.0.0.1"), ClosedLocalPort());
     EXPECT_THROW(refused.GetServerTime(), TimeClientError);
 
@@ -158,8 +153,7 @@ TEST(TimeClient, FailedConnectionIsAnErrorAndADeadHostGivesUpInTime)
     EXPECT_THROW(nameless.GetServerTime(), TimeClientError);
 }
 
-TEST(TimeClient, SetsTheClockToTheServersTime)
-{
+TEST(TimeClient, SetsTheClockToTheServersTime) {
     auto server = TestTimeServer::offset(30.0);
     RecordingClockSetter setter;
     TimeClient client(QStringLiteral("127.0.0.1"), server.port());
@@ -173,8 +167,7 @@ TEST(TimeClient, SetsTheClockToTheServersTime)
     EXPECT_EQ(refusing.times.size(), 1);
 }
 
-TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast)
-{
+TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast) {
     const struct {
         const char* name;
         QByteArray reply;
@@ -197,8 +190,7 @@ TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast)
     }
 }
 
-TEST(SyncClockWithHost, UnreachableHostIsFalseWithoutAMessage)
-{
+TEST(SyncClockWithHost, UnreachableHostIsFalseWithoutAMessage) {
     RecordingMessagePort messages;
     RecordingClockSetter setter;
     EXPECT_FALSE(SyncClockWithHost(QStringLiteral("127.0.0.1"), ClosedLocalPort()));

@@ -25,27 +25,23 @@ namespace {
 constexpr double kShownTolerance = 0.1; // seconds
 
 class TimeFormTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { SetDataFolder(m_dir.path()); }
-    void TearDown() override
-    {
+    void TearDown() override {
         delete m_form.data();
         SetDataFolder(QString());
     }
 
-    TTimeForm& open(quint16 port = kTimePort)
-    {
+    TTimeForm& open(quint16 port = kTimePort) {
         m_form = new TTimeForm(nullptr, port);
         return *m_form;
     }
-    template <class T> T* child(const char* name) const
-    {
+    template <class T> T* child(const char* name) const {
         T* w = m_form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QString text(const char* name) const
-    {
+    QString text(const char* name) const {
         if (auto* l = m_form->findChild<QLabel*>(QString::fromLatin1(name)))
             return l->text();
         if (auto* e = m_form->findChild<QLineEdit*>(QString::fromLatin1(name)))
@@ -56,8 +52,7 @@ protected:
         return {};
     }
     // "1.25 s" as a number.
-    double shownDifference() const
-    {
+    double shownDifference() const {
         const QString t = text("lblDiff");
         EXPECT_TRUE(t.endsWith(QStringLiteral(" s"))) << t.toStdString();
         return t.chopped(2).toDouble();
@@ -70,8 +65,7 @@ protected:
     QPointer<TTimeForm> m_form;
 };
 
-TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer)
-{
+TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer) {
     TTimeForm& form = open();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Aikakortti"));
     auto* host = child<QComboBox>("cbxHost");
@@ -87,10 +81,18 @@ TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer)
     EXPECT_EQ(text("edConnected"), QStringLiteral("0"));
     EXPECT_FALSE(child<QLineEdit>("edConnected")->isVisibleTo(&form));
     EXPECT_TRUE(text("StatusPanel1").isEmpty());
-    EXPECT_EQ(child<QLabel>("StatusPanel1")->width(), 100);
-    EXPECT_EQ(child<QLabel>("StatusPanel2")->width(), 100);
+    for (const char* panel : {"StatusPanel1", "StatusPanel2"}) {
+        QLabel* label = child<QLabel>(panel);
+        EXPECT_GE(label->width(), 100) << panel;
+        // Each status text fits its panel.
+        for (const char* status : {"Yritetty yhteyttä", "Yhteyttä ei saatu", "Aikakatkaisu", "Korjataan"})
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromUtf8(status)),
+                      label->contentsRect().width())
+                << status;
+    }
     EXPECT_EQ(form.menuBar()->actions().value(0)->text(), QStringLiteral("&Sulje"));
-    for (const char* caption : {"Isäntä: ", "Portti: ", "Oikea paikallisaika : ", "Pc paikallisaika:", "Aikaero:"}) {
+    for (const char* caption :
+         {"Isäntä: ", "Portti: ", "Oikea paikallisaika : ", "Pc paikallisaika:", "Aikaero:"}) {
         bool found = false;
         for (QLabel* l : form.findChildren<QLabel*>())
             found = found || l->text() == QString::fromUtf8(caption);
@@ -103,8 +105,7 @@ TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer)
     EXPECT_TRUE(ok) << text("btnPcTime").toStdString();
 }
 
-TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose)
-{
+TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose) {
     const struct {
         const char* stored;
         const char* shown;
@@ -137,8 +138,7 @@ TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose)
               QStringLiteral("time-a-wwv.nist.gov"));
 }
 
-TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable)
-{
+TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable) {
     open();
     const QPoint designedPos = m_form->pos();
     const QSize designed = m_form->size();
@@ -156,8 +156,7 @@ TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable)
     EXPECT_EQ(m_form->size(), designed);
 }
 
-TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns)
-{
+TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns) {
     auto server = TestTimeServer::offset(1.25);
     TTimeForm& form = open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
@@ -187,8 +186,7 @@ TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns)
     EXPECT_TRUE(text("StatusPanel2").isEmpty());
 }
 
-TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled)
-{
+TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled) {
     auto silent = TestTimeServer::silent();
     const struct {
         const char* name;
@@ -211,8 +209,7 @@ TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled)
     }
 }
 
-TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero)
-{
+TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero) {
     auto server = TestTimeServer::offset(1.25);
     RecordingClockSetter setter;
     // After the clock is set, the PC agrees with the server.
@@ -230,8 +227,7 @@ TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero)
     EXPECT_NEAR(shownDifference(), 0.0, kShownTolerance);
 }
 
-TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection)
-{
+TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection) {
     auto server = TestTimeServer::offset(1.25);
     open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
@@ -251,14 +247,13 @@ TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection)
     }
 }
 
-TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone)
-{
+TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone) {
     RecordingMessagePort messages;
     RecordingClockSetter setter;
     open(ClosedLocalPort());
     setHost(QStringLiteral("127.0.0.1"));
-    const QStringList before{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"), text("edServerTime"),
-                             text("edConnected")};
+    const QStringList before{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"),
+                             text("edServerTime"), text("edConnected")};
     EXPECT_FALSE(m_form->SyncClock());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(setter.times.isEmpty());
