@@ -6,7 +6,8 @@
 
 namespace {
 
-int timeCommand(const QStringList& args) {
+int timeCommand(const QStringList& args)
+{
     const CliArgs cli(args);
     const QString unknown = cli.unknownOption({QStringLiteral("--port")}, {});
     if (!unknown.isEmpty()) {

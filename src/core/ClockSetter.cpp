@@ -10,22 +10,24 @@ const QString kTimedateInterface = QStringLiteral("org.freedesktop.timedate1");
 // The user may take a while to answer the authorisation prompt.
 constexpr int kAuthorisationWaitMs = 120000;
 
-ClockSetter*& installedSetter() {
+ClockSetter*& installedSetter()
+{
     static ClockSetter* setter = nullptr;
     return setter;
 }
 } // namespace
 
-bool SetRealtimeClock(const timespec& time) {
-    return clock_settime(CLOCK_REALTIME, &time) == 0;
-}
+bool SetRealtimeClock(const timespec& time) { return clock_settime(CLOCK_REALTIME, &time) == 0; }
 
 SystemClockSetter::SystemClockSetter() : SystemClockSetter(QDBusConnection::systemBus(), SetRealtimeClock) {}
 
 SystemClockSetter::SystemClockSetter(QDBusConnection bus, Fallback fallback)
-    : m_bus(std::move(bus)), m_fallback(std::move(fallback)) {}
+    : m_bus(std::move(bus)), m_fallback(std::move(fallback))
+{
+}
 
-bool SystemClockSetter::SetClock(const QDateTime& time) {
+bool SystemClockSetter::SetClock(const QDateTime& time)
+{
     m_lastThroughBus = false;
     if (!time.isValid())
         return false;
@@ -49,11 +51,12 @@ bool SystemClockSetter::SetClock(const QDateTime& time) {
     return m_fallback(ts);
 }
 
-bool SystemClockSetter::setThroughTimedated(qint64 usecUtc) {
+bool SystemClockSetter::setThroughTimedated(qint64 usecUtc)
+{
     if (!m_bus.isConnected())
         return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kTimedateService, kTimedatePath, kTimedateInterface,
-                                                       QStringLiteral("SetTime"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kTimedateService, kTimedatePath, kTimedateInterface, QStringLiteral("SetTime"));
     // usec_utc, relative, interactive. timedated itself adds the time spent on
     // the authorisation prompt, so the absolute time stays right.
     call << QVariant::fromValue(usecUtc) << false << true;
@@ -62,13 +65,12 @@ bool SystemClockSetter::setThroughTimedated(qint64 usecUtc) {
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-ClockSetter& ActiveClockSetter() {
+ClockSetter& ActiveClockSetter()
+{
     if (ClockSetter* setter = installedSetter())
         return *setter;
     static SystemClockSetter system;
     return system;
 }
 
-void InstallClockSetter(ClockSetter* setter) {
-    installedSetter() = setter;
-}
+void InstallClockSetter(ClockSetter* setter) { installedSetter() = setter; }

@@ -20,7 +20,7 @@ namespace {
 constexpr qint64 kSecondsFrom1900To1970 = 2208988800LL;
 constexpr qint64 kEraSeconds = qint64(1) << 32;
 // The worker reports its own read time-out; the caller allows it this much more.
-constexpr int kReportMarginMs = 250;
+constexpr int kReportMarginMs = 100;
 
 using Clock = std::chrono::steady_clock;
 
@@ -40,7 +40,8 @@ struct Exchange {
     Clock::time_point arrivedAt;
 };
 
-void failConnect(Exchange& ex, const QString& why) {
+void failConnect(Exchange& ex, const QString& why)
+{
     {
         std::lock_guard lock(ex.mutex);
         ex.connectError = why.isEmpty() ? QStringLiteral("connection failed") : why;
@@ -49,12 +50,14 @@ void failConnect(Exchange& ex, const QString& why) {
     ex.changed.notify_all();
 }
 
-qint64 msLeft(Clock::time_point deadline) {
+qint64 msLeft(Clock::time_point deadline)
+{
     return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
 }
 
 void runExchange(const QString& host, quint16 port, Clock::time_point connectDeadline,
-                 const std::shared_ptr<Exchange>& ex) {
+                 const std::shared_ptr<Exchange>& ex)
+{
     QHostAddress address;
     if (!address.setAddress(host)) {
         const QHostInfo info = QHostInfo::fromName(host);
@@ -65,36 +68,44 @@ void runExchange(const QString& host, quint16 port, Clock::time_point connectDea
         address = info.addresses().constFirst();
     }
 
-    QTcpSocket socket;
-    QElapsedTimer roundTrip;
-    roundTrip.start();
-    socket.connectToHost(address, port);
-    const qint64 connectBudget = msLeft(connectDeadline);
-    if (connectBudget <= 0 || !socket.waitForConnected(int(connectBudget))) {
-        const QString why = socket.errorString();
-        socket.abort();
-        failConnect(*ex, why);
-        return;
-    }
+    QByteArray reply;
+    qint64 rtt = 0;
+    Clock::time_point arrived;
     {
-        std::lock_guard lock(ex->mutex);
-        ex->connectedAt = Clock::now();
-        ex->stage = Exchange::Stage::Reading;
-    }
-    ex->changed.notify_all();
+        // The socket is gone before the caller hears of the result, so a
+        // caller that ends the process at once finds nothing half torn down.
+        QTcpSocket socket;
+        QElapsedTimer roundTrip;
+        roundTrip.start();
+        socket.connectToHost(address, port);
+        const qint64 connectBudget = msLeft(connectDeadline);
+        if (connectBudget <= 0 || !socket.waitForConnected(int(connectBudget))) {
+            const QString why = socket.errorString();
+            socket.abort();
+            failConnect(*ex, why);
+            return;
+        }
+        {
+            std::lock_guard lock(ex->mutex);
+            ex->connectedAt = Clock::now();
+            ex->stage = Exchange::Stage::Reading;
+        }
+        ex->changed.notify_all();
 
-    const Clock::time_point readDeadline = Clock::now() + std::chrono::milliseconds(kTimeReadTimeoutMs);
-    while (socket.bytesAvailable() < 4) {
-        const qint64 left = msLeft(readDeadline);
-        if (left <= 0 || !socket.waitForReadyRead(int(left)))
-            break; // time-out, or the server closed before a whole answer
+        const Clock::time_point readDeadline = Clock::now() + std::chrono::milliseconds(kTimeReadTimeoutMs);
+        while (socket.bytesAvailable() < 4) {
+            const qint64 left = msLeft(readDeadline);
+            if (left <= 0 || !socket.waitForReadyRead(int(left)))
+                break; // time-out, or the server closed before a whole answer
+        }
+        rtt = roundTrip.elapsed();
+        arrived = Clock::now();
+        if (socket.bytesAvailable() >= 4)
+            socket.waitForReadyRead(0); // take in whatever came with the answer
+        reply = socket.readAll();
+        // RFC 868 has the client close first.
+        socket.abort();
     }
-    const qint64 rtt = roundTrip.elapsed();
-    const Clock::time_point arrived = Clock::now();
-    if (socket.bytesAvailable() >= 4)
-        socket.waitForReadyRead(0); // take in whatever came with the answer
-    const QByteArray reply = socket.readAll();
-    socket.abort();
 
     {
         std::lock_guard lock(ex->mutex);
@@ -113,43 +124,44 @@ void runExchange(const QString& host, quint16 port, Clock::time_point connectDea
 
 } // namespace
 
-const QStringList& TimeServerHosts() {
+const QStringList& TimeServerHosts()
+{
     // NIST Internet Time Service hosts; they answer the Time Protocol on TCP 37.
     static const QStringList hosts{
-        QStringLiteral("time-a-b.nist.gov"),   QStringLiteral("time-a-g.nist.gov"),
-        QStringLiteral("time-a-wwv.nist.gov"), QStringLiteral("time-b-b.nist.gov"),
-        QStringLiteral("time-b-g.nist.gov"),   QStringLiteral("time-b-wwv.nist.gov"),
-        QStringLiteral("time-c-b.nist.gov"),   QStringLiteral("time-c-g.nist.gov"),
-        QStringLiteral("time-c-wwv.nist.gov"), QStringLiteral("time-d-b.nist.gov"),
-        QStringLiteral("time-d-g.nist.gov"),   QStringLiteral("time-d-wwv.nist.gov"),
+        QStringLiteral("time-a-b.nist.gov"), QStringLiteral("time-a-g.nist.gov"), QStringLiteral("time-a-wwv.nist.gov"),
+        QStringLiteral("time-b-b.nist.gov"), QStringLiteral("time-b-g.nist.gov"), QStringLiteral("time-b-wwv.nist.gov"),
+        QStringLiteral("time-c-b.nist.gov"), QStringLiteral("time-c-g.nist.gov"), QStringLiteral("time-c-wwv.nist.gov"),
+        QStringLiteral("time-d-b.nist.gov"), QStringLiteral("time-d-g.nist.gov"), QStringLiteral("time-d-wwv.nist.gov"),
         QStringLiteral("time.nist.gov"),
     };
     return hosts;
 }
 
-QString DefaultTimeServerHost() {
-    return QStringLiteral("time.nist.gov");
-}
+QString DefaultTimeServerHost() { return QStringLiteral("time.nist.gov"); }
 
-qint64 TimeProtocolToUnixSeconds(quint32 value) {
+qint64 TimeProtocolToUnixSeconds(quint32 value)
+{
     qint64 since1900 = qint64(value);
     if ((value & 0x80000000u) == 0)
         since1900 += kEraSeconds;
     return since1900 - kSecondsFrom1900To1970;
 }
 
-quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds) {
+quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds)
+{
     return quint32((unixSeconds + kSecondsFrom1900To1970) & 0xFFFFFFFFLL);
 }
 
-QDateTime TimeClient::GetServerTime() {
+QDateTime TimeClient::GetServerTime()
+{
     const Clock::time_point start = Clock::now();
     const Clock::time_point connectDeadline = start + std::chrono::milliseconds(kTimeReadTimeoutMs);
     auto ex = std::make_shared<Exchange>();
     std::thread(runExchange, m_host, m_port, connectDeadline, ex).detach();
 
     std::unique_lock lock(ex->mutex);
-    if (!ex->changed.wait_until(lock, connectDeadline,
+    // The worker keeps the same deadline; the margin lets it report itself.
+    if (!ex->changed.wait_until(lock, connectDeadline + std::chrono::milliseconds(kReportMarginMs),
                                 [&] { return ex->stage != Exchange::Stage::Connecting; }))
         throw TimeClientError("no connection within the time-out");
     if (!ex->connectError.isEmpty())
@@ -169,23 +181,24 @@ QDateTime TimeClient::GetServerTime() {
     return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC).addMSecs(sinceArrivalMs).toLocalTime();
 }
 
-bool TimeClient::SetClockFromServer(ClockSetter& setter) {
+bool TimeClient::SetClockFromServer(ClockSetter& setter)
+{
     const QDateTime time = GetServerTime();
     if (!time.isValid() || !PlausiblePresentTime(time))
         return false;
     return setter.SetClock(time);
 }
 
-bool PlausiblePresentTime(const QDateTime& time) {
+bool PlausiblePresentTime(const QDateTime& time)
+{
     static const QDateTime earliest(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC);
     return time.isValid() && time >= earliest;
 }
 
-bool SyncClockWithHost(const QString& host, quint16 port) {
-    return SyncClockWithHost(host, port, ActiveClockSetter());
-}
+bool SyncClockWithHost(const QString& host, quint16 port) { return SyncClockWithHost(host, port, ActiveClockSetter()); }
 
-bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter) {
+bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter)
+{
     try {
         TimeClient client(host, port);
         return client.SetClockFromServer(setter);
@@ -194,27 +207,26 @@ bool SyncClockWithHost(const QString& host, quint16 port, ClockSetter& setter) {
     }
 }
 
-double ClockDifferenceSeconds(const QDateTime& server, const QDateTime& pc) {
-    return pc.msecsTo(server) / 1000.0;
-}
+double ClockDifferenceSeconds(const QDateTime& server, const QDateTime& pc) { return pc.msecsTo(server) / 1000.0; }
 
-QString DifferenceText(double seconds) {
+QString DifferenceText(double seconds)
+{
     QString text = QString::number(seconds, 'f', 2);
     if (text == QStringLiteral("-0.00"))
         text = QStringLiteral("0.00");
     return text + QStringLiteral(" s");
 }
 
-int WholeSecondsOffset(double seconds) {
-    return int(std::nearbyint(seconds));
-}
+int WholeSecondsOffset(double seconds) { return int(std::nearbyint(seconds)); }
 
-QString DateTimeClockPart(const QDateTime& local) {
+QString DateTimeClockPart(const QDateTime& local)
+{
     const QString text = ShortDateText(local.date()) + QLatin1Char(' ') + ClockText(local.time());
     return text.mid(text.indexOf(QLatin1Char(' ')) + 1);
 }
 
-QString ShiftedClockText(const QTime& time, qint64 offsetSeconds) {
+QString ShiftedClockText(const QTime& time, qint64 offsetSeconds)
+{
     constexpr qint64 day = 24 * 3600;
     const qint64 secs = ((qint64(ClockToSeconds(ClockText(time))) + offsetSeconds) % day + day) % day;
     return SecondsToClock(int(secs));

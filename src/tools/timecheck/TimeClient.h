@@ -32,8 +32,7 @@ class TimeClientError : public std::runtime_error {
 
 class TimeClient {
   public:
-    explicit TimeClient(QString host = {}, quint16 port = kTimePort)
-        : m_host(std::move(host)), m_port(port) {}
+    explicit TimeClient(QString host = {}, quint16 port = kTimePort) : m_host(std::move(host)), m_port(port) {}
 
     void setHost(const QString& host) { m_host = host; }
     const QString& host() const { return m_host; }

@@ -33,7 +33,8 @@ constexpr int kWidth120 = 150;
 
 TTimeForm::TTimeForm(QWidget* parent, quint16 port)
     : QMainWindow(parent, Qt::Dialog), m_port(port), m_client(QString(), port),
-      m_now([] { return QDateTime::currentDateTime(); }) {
+      m_now([] { return QDateTime::currentDateTime(); })
+{
     setObjectName(QStringLiteral("TimeForm"));
     setWindowTitle(QStringLiteral("Aikakortti"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -137,11 +138,10 @@ TTimeForm::TTimeForm(QWidget* parent, quint16 port)
 
 TTimeForm::~TTimeForm() = default;
 
-QString TTimeForm::settingsPath() const {
-    return DataFolder() + QStringLiteral("settings.ini");
-}
+QString TTimeForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 
-void TTimeForm::FormCreate() {
+void TTimeForm::FormCreate()
+{
     ClearForm();
     const IniFile ini(settingsPath());
 
@@ -171,7 +171,8 @@ void TTimeForm::FormCreate() {
     Timer1->start();
 }
 
-void TTimeForm::ClearForm() {
+void TTimeForm::ClearForm()
+{
     edServerTime->clear();
     lblDiff->clear();
     setPanel(0, QString());
@@ -179,7 +180,8 @@ void TTimeForm::ClearForm() {
     edConnected->setText(QStringLiteral("0"));
 }
 
-void TTimeForm::setPanel(int index, const QString& text) {
+void TTimeForm::setPanel(int index, const QString& text)
+{
     QLabel* panel = index == 0 ? StatusPanel1 : StatusPanel2;
     panel->setText(text);
     // The read blocks this thread; paint the attempt before it starts.
@@ -187,7 +189,8 @@ void TTimeForm::setPanel(int index, const QString& text) {
         panel->repaint();
 }
 
-bool TTimeForm::ReadServerTime() {
+bool TTimeForm::ReadServerTime()
+{
     ClockOffset = 0;
     bool ok = false;
     m_client.setHost(cbxHost->currentText().trimmed());
@@ -212,11 +215,10 @@ bool TTimeForm::ReadServerTime() {
     return ok;
 }
 
-bool TTimeForm::SyncClock() {
-    return SyncClockWithHost(cbxHost->currentText().trimmed(), m_port);
-}
+bool TTimeForm::SyncClock() { return SyncClockWithHost(cbxHost->currentText().trimmed(), m_port); }
 
-void TTimeForm::btnGetTimeClick() {
+void TTimeForm::btnGetTimeClick()
+{
     ClearForm();
     setPanel(0, QStringLiteral("Yritetty yhteyttä"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -226,7 +228,8 @@ void TTimeForm::btnGetTimeClick() {
     setPanel(1, ok ? QStringLiteral("Yhteys saatu") : QStringLiteral("Yhteyttä ei saatu"));
 }
 
-void TTimeForm::btnSetClockClick() {
+void TTimeForm::btnSetClockClick()
+{
     setPanel(0, QStringLiteral("Korjataan"));
     QApplication::beep();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -247,24 +250,28 @@ void TTimeForm::btnSetClockClick() {
     QApplication::restoreOverrideCursor();
 }
 
-void TTimeForm::Timer1Timer() {
+void TTimeForm::Timer1Timer()
+{
     const QTime pc = m_now().time();
     btnPcTime->setText(ClockText(pc));
     if (edConnected->text() == QStringLiteral("1"))
         edServerTime->setText(kLead + ShiftedClockText(pc, ClockOffset));
 }
 
-void TTimeForm::cbxHostChange() {
+void TTimeForm::cbxHostChange()
+{
     setPanel(0, QString());
     setPanel(1, QString());
 }
 
-void TTimeForm::mnuCloseClick() {
+void TTimeForm::mnuCloseClick()
+{
     ClearForm();
     close();
 }
 
-void TTimeForm::closeEvent(QCloseEvent* event) {
+void TTimeForm::closeEvent(QCloseEvent* event)
+{
     Timer1->stop();
     const IniFile ini(settingsPath());
     if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
@@ -273,8 +280,7 @@ void TTimeForm::closeEvent(QCloseEvent* event) {
         g.left = x();
         g.height = height();
         g.width = width();
-        ini.writeString(kMamSection, kGeometryKey,
-                        FormatGeometry(g, GeometryLayout::ConstTopLeftHeightWidth));
+        ini.writeString(kMamSection, kGeometryKey, FormatGeometry(g, GeometryLayout::ConstTopLeftHeightWidth));
     }
     ini.writeString(kOwnSection, kServerKey, cbxHost->currentText());
     event->accept();

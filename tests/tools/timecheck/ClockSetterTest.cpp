@@ -25,13 +25,15 @@ class FakeTimedate : public QObject, protected QDBusContext {
         bool relative = true;
         bool interactive = false;
     };
-    QList<Call> calls() const {
+    QList<Call> calls() const
+    {
         std::lock_guard lock(m_mutex);
         return m_calls;
     }
 
   public Q_SLOTS:
-    void SetTime(qlonglong usecUtc, bool relative, bool interactive) {
+    void SetTime(qlonglong usecUtc, bool relative, bool interactive)
+    {
         {
             std::lock_guard lock(m_mutex);
             m_calls.push_back({usecUtc, relative, interactive});
@@ -50,24 +52,24 @@ class FakeTimedate : public QObject, protected QDBusContext {
 // A private message bus of the test's own, with the stand-in service on a thread.
 class PrivateBus {
   public:
-    explicit PrivateBus(bool refuse) {
-        m_daemon.start(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    explicit PrivateBus(bool refuse)
+    {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
         if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
             return;
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_thread.start();
         m_service = new FakeTimedate(refuse);
         m_service->moveToThread(&m_thread);
-        QDBusConnection serviceBus =
-            QDBusConnection::connectToBus(m_address, QStringLiteral("fake-timedated"));
+        QDBusConnection serviceBus = QDBusConnection::connectToBus(m_address, QStringLiteral("fake-timedated"));
         m_ready = serviceBus.isConnected() &&
                   serviceBus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), m_service,
                                             QDBusConnection::ExportAllSlots) &&
                   serviceBus.registerService(QStringLiteral("org.freedesktop.timedate1"));
     }
-    ~PrivateBus() {
+    ~PrivateBus()
+    {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-timedated"));
         QDBusConnection::disconnectFromBus(QStringLiteral("clock-client"));
         if (m_service)
@@ -79,9 +81,7 @@ class PrivateBus {
     }
 
     bool ready() const { return m_ready; }
-    QDBusConnection client() const {
-        return QDBusConnection::connectToBus(m_address, QStringLiteral("clock-client"));
-    }
+    QDBusConnection client() const { return QDBusConnection::connectToBus(m_address, QStringLiteral("clock-client")); }
     const FakeTimedate& service() const { return *m_service; }
 
   private:
@@ -95,7 +95,8 @@ class PrivateBus {
 struct FallbackLog {
     QList<timespec> calls;
     bool result = false;
-    SystemClockSetter::Fallback fn() {
+    SystemClockSetter::Fallback fn()
+    {
         return [this](const timespec& ts) {
             calls << ts;
             return result;
@@ -105,7 +106,8 @@ struct FallbackLog {
 
 const QDateTime kMoment(QDate(2027, 6, 1), QTime(10, 20, 30, 456), Qt::UTC);
 
-TEST(SystemClockSetter, AsksTimedatedForTheAbsoluteTimeWithAuthorisation) {
+TEST(SystemClockSetter, AsksTimedatedForTheAbsoluteTimeWithAuthorisation)
+{
     PrivateBus bus(false);
     if (!bus.ready())
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
@@ -121,7 +123,8 @@ TEST(SystemClockSetter, AsksTimedatedForTheAbsoluteTimeWithAuthorisation) {
     EXPECT_TRUE(fallback.calls.isEmpty());
 }
 
-TEST(SystemClockSetter, RefusalFallsBackToTheSystemCall) {
+TEST(SystemClockSetter, RefusalFallsBackToTheSystemCall)
+{
     PrivateBus bus(true);
     if (!bus.ready())
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
@@ -137,7 +140,8 @@ TEST(SystemClockSetter, RefusalFallsBackToTheSystemCall) {
     }
 }
 
-TEST(SystemClockSetter, WithoutABusOnlyTheSystemCallIsTried) {
+TEST(SystemClockSetter, WithoutABusOnlyTheSystemCallIsTried)
+{
     FallbackLog fallback;
     SystemClockSetter setter(QDBusConnection(QStringLiteral("never-connected")), fallback.fn());
     const QDateTime before1970(QDate(1969, 12, 31), QTime(23, 59, 59, 250), Qt::UTC);

@@ -10,15 +10,16 @@
 // installs itself as the active setter while it lives.
 class RecordingClockSetter final : public ClockSetter {
   public:
-    explicit RecordingClockSetter(bool succeed = true)
-        : m_previous(&ActiveClockSetter()), m_succeed(succeed) {
+    explicit RecordingClockSetter(bool succeed = true) : m_previous(&ActiveClockSetter()), m_succeed(succeed)
+    {
         InstallClockSetter(this);
     }
     ~RecordingClockSetter() override { InstallClockSetter(m_previous); }
     RecordingClockSetter(const RecordingClockSetter&) = delete;
     RecordingClockSetter& operator=(const RecordingClockSetter&) = delete;
 
-    bool SetClock(const QDateTime& time) override {
+    bool SetClock(const QDateTime& time) override
+    {
         times << time;
         if (m_succeed && onSet)
             onSet(time);

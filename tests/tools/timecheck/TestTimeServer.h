@@ -43,6 +43,22 @@ class TestTimeServer {
     std::thread m_thread;
 };
 
+// A port on 127.0.0.1 whose accept queue is full: the kernel drops new
+// connection requests, so a connect hangs as it does to a dead host.
+class UnansweredListener {
+public:
+    UnansweredListener();
+    ~UnansweredListener();
+    UnansweredListener(const UnansweredListener&) = delete;
+    UnansweredListener& operator=(const UnansweredListener&) = delete;
+    quint16 port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_fillers[3] = {-1, -1, -1};
+    quint16 m_port = 0;
+};
+
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedLocalPort();
 

@@ -14,11 +14,13 @@ namespace {
 constexpr double kShownTolerance = 0.1; // seconds
 constexpr qint64 kGiveUpLimitMs = 4000; // a bad server must not hold the caller longer
 
-QDateTime utc(int y, int mo, int d, int h, int mi, int s) {
+QDateTime utc(int y, int mo, int d, int h, int mi, int s)
+{
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
-TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036) {
+TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036)
+{
     const struct {
         quint32 value;
         QDateTime expected;
@@ -36,7 +38,8 @@ TEST(TimeProtocol, ThirtyTwoBitCountWrapsIntoTheNextEraIn2036) {
     }
 }
 
-TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault) {
+TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault)
+{
     const QStringList& hosts = TimeServerHosts();
     EXPECT_EQ(hosts.size(), 13);
     QStringList sorted = hosts;
@@ -48,7 +51,8 @@ TEST(TimeProtocol, HostListIsSortedShortAndHoldsTheDefault) {
     EXPECT_TRUE(hosts.contains(DefaultTimeServerHost()));
 }
 
-TEST(TimeTexts, DifferenceOffsetAndClockParts) {
+TEST(TimeTexts, DifferenceOffsetAndClockParts)
+{
     EXPECT_EQ(DifferenceText(1.25), QStringLiteral("1.25 s"));
     EXPECT_EQ(DifferenceText(-3.5), QStringLiteral("-3.50 s"));
     EXPECT_EQ(DifferenceText(-0.004), QStringLiteral("0.00 s"));
@@ -79,7 +83,8 @@ TEST(TimeTexts, DifferenceOffsetAndClockParts) {
                      2.25);
 }
 
-TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond) {
+TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond)
+{
     for (double offset : {1.25, -3.5, 7200.4}) {
         auto server = TestTimeServer::offset(offset);
         TimeClient client(QStringLiteral("127.0.0.1"), server.port());
@@ -92,7 +97,8 @@ TEST(TimeClient, ReadsTheServersOffsetWithinATenthOfASecond) {
     }
 }
 
-TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose) {
+TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose)
+{
     // RFC 868 lets the client close first.
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     auto server = TestTimeServer::bytes(TimeProtocolBytes(now + 100), true);
@@ -105,7 +111,8 @@ TEST(TimeClient, FourBytesAcceptedEvenWhenTheServerWaitsForUsToClose) {
     EXPECT_LT(watch.elapsed(), kGiveUpLimitMs);
 }
 
-TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock) {
+TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock)
+{
     const QByteArray whole = TimeProtocolBytes(QDateTime::currentSecsSinceEpoch());
     const struct {
         const char* name;
@@ -138,22 +145,27 @@ TEST(TimeClient, BadServersGiveNoTimeAndNeverSetTheClock) {
     }
 }
 
-TEST(TimeClient, FailedConnectionIsAnErrorAndADeadHostGivesUpInTime) {
+TEST(TimeClient, FailedConnectionIsAnErrorAndADeadHostGivesUpInTime)
+{
     TimeClient refused(QStringLiteral("127.0.0.1"), ClosedLocalPort());
     EXPECT_THROW(refused.GetServerTime(), TimeClientError);
 
-    // TEST-NET-1: never routed; either refused at once or silent until the time-out.
-    TimeClient dead(QStringLiteral("192.0.2.1"), kTimePort);
+    // A host that never completes the connection.
+    UnansweredListener dead;
+    ASSERT_NE(dead.port(), 0);
+    TimeClient client(QStringLiteral("127.0.0.1"), dead.port());
     QElapsedTimer watch;
     watch.start();
-    EXPECT_THROW(dead.GetServerTime(), TimeClientError);
+    EXPECT_THROW(client.GetServerTime(), TimeClientError);
+    EXPECT_GE(watch.elapsed(), 2000); // it did wait for the connection
     EXPECT_LT(watch.elapsed(), kGiveUpLimitMs);
 
     TimeClient nameless(QStringLiteral("no-such-host.invalid"), kTimePort);
     EXPECT_THROW(nameless.GetServerTime(), TimeClientError);
 }
 
-TEST(TimeClient, SetsTheClockToTheServersTime) {
+TEST(TimeClient, SetsTheClockToTheServersTime)
+{
     auto server = TestTimeServer::offset(30.0);
     RecordingClockSetter setter;
     TimeClient client(QStringLiteral("127.0.0.1"), server.port());
@@ -167,7 +179,8 @@ TEST(TimeClient, SetsTheClockToTheServersTime) {
     EXPECT_EQ(refusing.times.size(), 1);
 }
 
-TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast) {
+TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast)
+{
     const struct {
         const char* name;
         QByteArray reply;
@@ -190,7 +203,8 @@ TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast) {
     }
 }
 
-TEST(SyncClockWithHost, UnreachableHostIsFalseWithoutAMessage) {
+TEST(SyncClockWithHost, UnreachableHostIsFalseWithoutAMessage)
+{
     RecordingMessagePort messages;
     RecordingClockSetter setter;
     EXPECT_FALSE(SyncClockWithHost(QStringLiteral("127.0.0.1"), ClosedLocalPort()));

@@ -13,18 +13,18 @@ struct CliRun {
     QString err;
 };
 
-CliRun tiksu(const QStringList& args) {
+CliRun tiksu(const QStringList& args)
+{
     QProcess p;
     p.start(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("time")} + args);
     EXPECT_TRUE(p.waitForFinished(15000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
-TEST(TimeCommand, PrintsTheServersTimeAndTheDifference) {
+TEST(TimeCommand, PrintsTheServersTimeAndTheDifference)
+{
     auto server = TestTimeServer::offset(-4.75);
-    const CliRun r =
-        tiksu({QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(server.port())});
+    const CliRun r = tiksu({QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(server.port())});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
@@ -36,11 +36,11 @@ TEST(TimeCommand, PrintsTheServersTimeAndTheDifference) {
     EXPECT_NEAR(m.captured(1).toDouble(), -4.75, 0.1);
 }
 
-TEST(TimeCommand, NoAnswerAndBadArguments) {
+TEST(TimeCommand, NoAnswerAndBadArguments)
+{
     auto partial = TestTimeServer::bytes(QByteArray("\x01\x02", 2));
     for (quint16 port : {partial.port(), ClosedLocalPort()}) {
-        const CliRun r =
-            tiksu({QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port)});
+        const CliRun r = tiksu({QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QString::number(port)});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out.trimmed(), QStringLiteral("Yhteyttä ei saatu"));
     }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -27,21 +28,25 @@ constexpr double kShownTolerance = 0.1; // seconds
 class TimeFormTest : public ::testing::Test {
   protected:
     void SetUp() override { SetDataFolder(m_dir.path()); }
-    void TearDown() override {
+    void TearDown() override
+    {
         delete m_form.data();
         SetDataFolder(QString());
     }
 
-    TTimeForm& open(quint16 port = kTimePort) {
+    TTimeForm& open(quint16 port = kTimePort)
+    {
         m_form = new TTimeForm(nullptr, port);
         return *m_form;
     }
-    template <class T> T* child(const char* name) const {
+    template <class T> T* child(const char* name) const
+    {
         T* w = m_form->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
-    QString text(const char* name) const {
+    QString text(const char* name) const
+    {
         if (auto* l = m_form->findChild<QLabel*>(QString::fromLatin1(name)))
             return l->text();
         if (auto* e = m_form->findChild<QLineEdit*>(QString::fromLatin1(name)))
@@ -52,7 +57,8 @@ class TimeFormTest : public ::testing::Test {
         return {};
     }
     // "1.25 s" as a number.
-    double shownDifference() const {
+    double shownDifference() const
+    {
         const QString t = text("lblDiff");
         EXPECT_TRUE(t.endsWith(QStringLiteral(" s"))) << t.toStdString();
         return t.chopped(2).toDouble();
@@ -65,7 +71,8 @@ class TimeFormTest : public ::testing::Test {
     QPointer<TTimeForm> m_form;
 };
 
-TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer) {
+TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer)
+{
     TTimeForm& form = open();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Aikakortti"));
     auto* host = child<QComboBox>("cbxHost");
@@ -86,13 +93,11 @@ TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer) {
         EXPECT_GE(label->width(), 100) << panel;
         // Each status text fits its panel.
         for (const char* status : {"Yritetty yhteyttä", "Yhteyttä ei saatu", "Aikakatkaisu", "Korjataan"})
-            EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromUtf8(status)),
-                      label->contentsRect().width())
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(QString::fromUtf8(status)), label->contentsRect().width())
                 << status;
     }
     EXPECT_EQ(form.menuBar()->actions().value(0)->text(), QStringLiteral("&Sulje"));
-    for (const char* caption :
-         {"Isäntä: ", "Portti: ", "Oikea paikallisaika : ", "Pc paikallisaika:", "Aikaero:"}) {
+    for (const char* caption : {"Isäntä: ", "Portti: ", "Oikea paikallisaika : ", "Pc paikallisaika:", "Aikaero:"}) {
         bool found = false;
         for (QLabel* l : form.findChildren<QLabel*>())
             found = found || l->text() == QString::fromUtf8(caption);
@@ -105,7 +110,8 @@ TEST_F(TimeFormTest, OpensWithItsControlsAndTheDefaultServer) {
     EXPECT_TRUE(ok) << text("btnPcTime").toStdString();
 }
 
-TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose) {
+TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose)
+{
     const struct {
         const char* stored;
         const char* shown;
@@ -138,7 +144,8 @@ TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose) {
               QStringLiteral("time-a-wwv.nist.gov"));
 }
 
-TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable) {
+TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable)
+{
     open();
     const QPoint designedPos = m_form->pos();
     const QSize designed = m_form->size();
@@ -156,7 +163,8 @@ TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable) {
     EXPECT_EQ(m_form->size(), designed);
 }
 
-TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns) {
+TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns)
+{
     auto server = TestTimeServer::offset(1.25);
     TTimeForm& form = open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
@@ -186,16 +194,22 @@ TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns) {
     EXPECT_TRUE(text("StatusPanel2").isEmpty());
 }
 
-TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled) {
+TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled)
+{
     auto silent = TestTimeServer::silent();
+    UnansweredListener dead;
     const struct {
         const char* name;
         quint16 port;
-    } rows[] = {{"refused", ClosedLocalPort()}, {"silent", silent.port()}};
+    } rows[] = {{"refused", ClosedLocalPort()}, {"silent", silent.port()}, {"dead host", dead.port()}};
     for (const auto& row : rows) {
         open(row.port);
         setHost(QStringLiteral("127.0.0.1"));
+        QElapsedTimer watch;
+        watch.start();
         child<QPushButton>("btnGetTime")->click();
+        // The window is held no longer than the time-out.
+        EXPECT_LT(watch.elapsed(), 4000) << row.name;
         EXPECT_EQ(text("StatusPanel1"), QStringLiteral("Yritetty yhteyttä")) << row.name;
         EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Yhteyttä ei saatu")) << row.name;
         EXPECT_FALSE(child<QPushButton>("btnSetClock")->isEnabled()) << row.name;
@@ -209,7 +223,8 @@ TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled) {
     }
 }
 
-TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero) {
+TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero)
+{
     auto server = TestTimeServer::offset(1.25);
     RecordingClockSetter setter;
     // After the clock is set, the PC agrees with the server.
@@ -227,7 +242,8 @@ TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero) {
     EXPECT_NEAR(shownDifference(), 0.0, kShownTolerance);
 }
 
-TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection) {
+TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection)
+{
     auto server = TestTimeServer::offset(1.25);
     open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
@@ -247,13 +263,14 @@ TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection) {
     }
 }
 
-TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone) {
+TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone)
+{
     RecordingMessagePort messages;
     RecordingClockSetter setter;
     open(ClosedLocalPort());
     setHost(QStringLiteral("127.0.0.1"));
-    const QStringList before{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"),
-                             text("edServerTime"), text("edConnected")};
+    const QStringList before{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"), text("edServerTime"),
+                             text("edConnected")};
     EXPECT_FALSE(m_form->SyncClock());
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(setter.times.isEmpty());
