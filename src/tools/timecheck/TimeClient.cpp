@@ -217,7 +217,7 @@ QString DifferenceText(double seconds)
     return text + QStringLiteral(" s");
 }
 
-int WholeSecondsOffset(double seconds) { return int(std::nearbyint(seconds)); }
+qint64 WholeSecondsOffset(double seconds) { return qint64(std::nearbyint(seconds)); }
 
 QString DateTimeClockPart(const QDateTime& local)
 {

@@ -70,7 +70,7 @@ double ClockDifferenceSeconds(const QDateTime& server, const QDateTime& pc);
 // "1.25 s": two decimals and " s".
 QString DifferenceText(double seconds);
 // Whole seconds, ties to even.
-int WholeSecondsOffset(double seconds);
+qint64 WholeSecondsOffset(double seconds);
 // The clock part of the date-time text "d.M.yyyy hh:mm:ss".
 QString DateTimeClockPart(const QDateTime& local);
 // A time of day moved by whole seconds, wrapping round midnight: "hh:mm:ss".

@@ -38,7 +38,7 @@ class TTimeForm : public QMainWindow {
 
     // The PC's local time; tests may replace it.
     void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
-    int clockOffset() const { return ClockOffset; }
+    qint64 clockOffset() const { return ClockOffset; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,7 +52,7 @@ class TTimeForm : public QMainWindow {
     quint16 m_port;
     TimeClient m_client;
     std::function<QDateTime()> m_now;
-    int ClockOffset = 0;
+    qint64 ClockOffset = 0; // a reply may lie decades away
     QString ServerClockText;
 
     QComboBox* cbxHost = nullptr;

@@ -46,14 +46,14 @@ class TestTimeServer {
 // A port on 127.0.0.1 whose accept queue is full: the kernel drops new
 // connection requests, so a connect hangs as it does to a dead host.
 class UnansweredListener {
-public:
+  public:
     UnansweredListener();
     ~UnansweredListener();
     UnansweredListener(const UnansweredListener&) = delete;
     UnansweredListener& operator=(const UnansweredListener&) = delete;
     quint16 port() const { return m_port; }
 
-private:
+  private:
     int m_listener = -1;
     int m_fillers[3] = {-1, -1, -1};
     quint16 m_port = 0;

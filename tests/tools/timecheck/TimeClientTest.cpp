@@ -58,8 +58,8 @@ TEST(TimeTexts, DifferenceOffsetAndClockParts)
     EXPECT_EQ(DifferenceText(-0.004), QStringLiteral("0.00 s"));
     const struct {
         double seconds;
-        int whole;
-    } rounding[] = {{1.25, 1}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-0.6, -1}};
+        qint64 whole;
+    } rounding[] = {{1.25, 1}, {0.5, 0}, {1.5, 2}, {-2.5, -2}, {-0.6, -1}, {2.5e9, 2500000000LL}};
     for (const auto& r : rounding)
         EXPECT_EQ(WholeSecondsOffset(r.seconds), r.whole) << r.seconds;
 

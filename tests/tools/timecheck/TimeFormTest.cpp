@@ -263,6 +263,44 @@ TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection)
     }
 }
 
+TEST_F(TimeFormTest, FarRepliesAreShownAndOnlyAPlausibleOneSetsTheClock)
+{
+    const struct {
+        const char* name;
+        QByteArray reply;
+        QDateTime server;
+        const char* afterCorrection;
+    } rows[] = {
+        {"1990", TimeProtocolBytes(631152000), QDateTime(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC), "Ei yhteyttä"},
+        {"2104", QByteArray("\x7f\xff\xff\xff", 4), QDateTime(QDate(2104, 2, 26), QTime(9, 42, 23), Qt::UTC),
+         "Korjattu"},
+    };
+    for (const auto& row : rows) {
+        auto server = TestTimeServer::bytes(row.reply);
+        RecordingClockSetter setter;
+        TTimeForm& form = open(server.port());
+        setHost(QStringLiteral("127.0.0.1"));
+        child<QPushButton>("btnGetTime")->click();
+        EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Yhteys saatu")) << row.name;
+        const double expected = QDateTime::currentDateTime().msecsTo(row.server) / 1000.0;
+        EXPECT_NEAR(shownDifference(), expected, 1.0) << row.name;
+        // The running display keeps the server's time of day (whole seconds, so
+        // within one second of the reply).
+        form.Timer1Timer();
+        const QTime serverTime = row.server.toLocalTime().time();
+        QStringList near;
+        for (int s : {-1, 0, 1})
+            near << QStringLiteral("    ") + ClockText(serverTime.addSecs(s));
+        EXPECT_TRUE(near.contains(text("edServerTime"))) << row.name << " " << text("edServerTime").toStdString();
+
+        child<QPushButton>("btnSetClock")->click();
+        EXPECT_EQ(text("StatusPanel2"), QString::fromUtf8(row.afterCorrection)) << row.name;
+        EXPECT_EQ(setter.times.size(), QString::fromUtf8(row.afterCorrection) == QStringLiteral("Korjattu") ? 1 : 0)
+            << row.name;
+        delete m_form.data();
+    }
+}
+
 TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone)
 {
     RecordingMessagePort messages;
