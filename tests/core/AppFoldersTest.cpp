@@ -1,9 +1,13 @@
 #include "core/AppFolders.h"
 #include "core/MessagePort.h"
+#include "core/TextFile.h"
+#include "core/TextUtils.h"
 
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 
 using testsupport::TempDir;
 
@@ -99,4 +103,28 @@ TEST(ShippedDefaults, EveryFirstStartFileButTheCatalogueShips)
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Lueminut.txt")));
 }
 
+} // namespace
+
+namespace {
+// Every shipped place reads as name=deg_min_N,deg_min_E,difference.
+TEST(ShippedDefaults, PlaceListLinesAreWellFormed)
+{
+    const TextFileContent places = ReadTextFile(testsupport::sourceDataFolder() + QStringLiteral("Positiot.txt"));
+    ASSERT_TRUE(places.ok);
+    ASSERT_GT(places.lines.size(), 200);
+    EXPECT_EQ(places.lines.first(), QStringLiteral("Helsinki=60_9.7_N,24_57.3_E,-2"));
+    const QRegularExpression form(QStringLiteral(
+        R"(^([^=]{1,20})=(\d{1,2})_(\d{1,2}\.\d)_[NS],(\d{1,3})_(\d{1,2}\.\d)_[EW],[+-]?\d+(\.\d+)?$)"));
+    QSet<QString> names;
+    for (const QString& line : places.lines) {
+        const auto m = form.match(line);
+        ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+        EXPECT_LE(m.captured(2).toInt(), 90) << line.toStdString();
+        EXPECT_LT(m.captured(3).toDouble(), 60.0) << line.toStdString();
+        EXPECT_LE(m.captured(4).toInt(), 180) << line.toStdString();
+        EXPECT_LT(m.captured(5).toDouble(), 60.0) << line.toStdString();
+        EXPECT_FALSE(names.contains(LowerCaseFi(m.captured(1)))) << "twice: " << line.toStdString();
+        names.insert(LowerCaseFi(m.captured(1)));
+    }
+}
 } // namespace

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+// The program's icon: a small clock face, drawn so that every size is sharp.
+QIcon AppIcon();

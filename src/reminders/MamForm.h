@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/MamSettings.h"
+
+#include <QWidget>
+
+class QMenu;
+class QSystemTrayIcon;
+
+// The clock window that stays on the screen all day. It owns the tray icon
+// and the program's start-up and shutdown steps.
+class TMamForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMamForm(QWidget* parent = nullptr);
+    ~TMamForm() override;
+
+    const MamSettings& settings() const { return m_settings; }
+    QMenu* popupMenu() const { return PopupMenu1; }
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    bool reminderCheckEnabled() const { return m_reminderCheckEnabled; }
+    ScreenMetrics screenMetrics() const;
+
+    // Tray clicks: left shows the window, right hides it.
+    void trayLeftClick();
+    void trayRightClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void FormCreate();
+    void buildPopupMenu();
+    QString settingsPath() const;
+
+    MamSettings m_settings;
+    QMenu* PopupMenu1 = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    int m_rememberedOpenHeight = 0;
+    bool m_reminderCheckEnabled = false;
+    bool m_closing = false;
+};
