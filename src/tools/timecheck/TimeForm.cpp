@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/ClockText.h"
 #include "core/Geometry.h"
+#include "core/WindowGeometry.h"
 #include "core/IniFile.h"
 
 #include <QAction>
@@ -156,16 +157,12 @@ void TTimeForm::FormCreate()
 
     // A fixed-size window, never smaller than its controls need.
     const QSize needed = minimumSizeHint().expandedTo(sizeHint());
-    QSize size = needed;
-    const auto stored = ParseGeometry(ini.readString(kMamSection, kGeometryKey, QStringLiteral("-1")),
-                                      GeometryLayout::ConstTopLeftHeightWidth);
-    if (stored) {
-        move(stored->left, stored->top);
-        size = QSize(stored->width.value_or(0), stored->height.value_or(0)).expandedTo(needed);
-    } else if (logicalDpiY() >= 120) {
-        size = QSize(kWidth120, kHeight120).expandedTo(needed);
-    }
-    setFixedSize(size);
+    resize(needed);
+    const auto stored =
+        RestoreWindowGeometry(this, ini, kMamSection, kGeometryKey, GeometryLayout::ConstTopLeftHeightWidth);
+    if (!stored && logicalDpiY() >= 120)
+        resize(kWidth120, kHeight120);
+    setFixedSize(size().expandedTo(needed));
 
     Timer1Timer();
     Timer1->start();
@@ -274,14 +271,7 @@ void TTimeForm::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     const IniFile ini(settingsPath());
-    if (!(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        WindowGeometry g;
-        g.top = y();
-        g.left = x();
-        g.height = height();
-        g.width = width();
-        ini.writeString(kMamSection, kGeometryKey, FormatGeometry(g, GeometryLayout::ConstTopLeftHeightWidth));
-    }
+    SaveWindowGeometry(this, ini, kMamSection, kGeometryKey, GeometryLayout::ConstTopLeftHeightWidth, true);
     ini.writeString(kOwnSection, kServerKey, cbxHost->currentText());
     event->accept();
 }
