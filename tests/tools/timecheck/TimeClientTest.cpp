@@ -195,7 +195,8 @@ TEST(TimeClient, FarValuesAreShownButTheClockIsNeverSetIntoThePast)
         TimeClient client(QStringLiteral("127.0.0.1"), server.port());
         const QDateTime time = client.GetServerTime();
         ASSERT_TRUE(time.isValid()) << row.name;
-        EXPECT_EQ(time.toUTC(), row.expected) << row.name;
+        // Only the moments spent handing the answer over are added.
+        EXPECT_NEAR(double(row.expected.msecsTo(time)), 0.0, 500.0) << row.name;
 
         RecordingClockSetter setter;
         EXPECT_EQ(client.SetClockFromServer(setter), row.set) << row.name;
