@@ -2,6 +2,11 @@
 
 #include "core/AppFolders.h"
 #include "core/AppIcon.h"
+#include "core/Form3.h"
+#include "reminders/Alarm.h"
+#include "reminders/AlarmDriver.h"
+#include "reminders/MessForm.h"
+#include "reminders/ReminderFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,9 +15,9 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
-TMamForm::TMamForm(QWidget* parent) : QWidget(parent)
-{
+TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("MamForm"));
     setWindowTitle(QStringLiteral("Tiksuno3"));
     setWindowIcon(AppIcon());
@@ -21,14 +26,12 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent)
     FormCreate();
 }
 
-TMamForm::~TMamForm()
-{
+TMamForm::~TMamForm() {
     if (m_tray)
         m_tray->hide();
 }
 
-ScreenMetrics TMamForm::screenMetrics() const
-{
+ScreenMetrics TMamForm::screenMetrics() const {
     ScreenMetrics m;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {
@@ -39,10 +42,11 @@ ScreenMetrics TMamForm::screenMetrics() const
     return m;
 }
 
-QString TMamForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TMamForm::settingsPath() const {
+    return DataFolder() + QStringLiteral("settings.ini");
+}
 
-void TMamForm::FormCreate()
-{
+void TMamForm::FormCreate() {
     const ScreenMetrics screen = screenMetrics();
     const int width = MamWindowWidth(screen);
     InitFolders();
@@ -69,13 +73,13 @@ void TMamForm::FormCreate()
     m_reminderCheckEnabled = true;
 }
 
-void TMamForm::buildPopupMenu()
-{
+void TMamForm::buildPopupMenu() {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // Entries whose windows are not built yet stay disabled.
-    const char16_t* const pending[] = {u"&Muistutukset", u"A&lma", u"&Almanakka", u"R&ahix", u"E&ditori",
-                                       u"&Kansix", u"&Konversiot", u"Orbi&sto", u"Rade&riv3", u"Mu&nakello"};
+    const char16_t* const pending[] = {u"&Muistutukset", u"A&lma",     u"&Almanakka",  u"R&ahix",
+                                       u"E&ditori",      u"&Kansix",   u"&Konversiot", u"Orbi&sto",
+                                       u"Rade&riv3",     u"Mu&nakello"};
     for (const char16_t* caption : pending)
         PopupMenu1->addAction(QString::fromUtf16(caption))->setEnabled(false);
     PopupMenu1->addSeparator();
@@ -103,19 +107,21 @@ void TMamForm::buildPopupMenu()
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 
-void TMamForm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+void TMamForm::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
 
-void TMamForm::trayLeftClick()
-{
+void TMamForm::trayLeftClick() {
     showNormal();
     raise();
     activateWindow();
 }
 
-void TMamForm::trayRightClick() { hide(); }
+void TMamForm::trayRightClick() {
+    hide();
+}
 
-void TMamForm::closeEvent(QCloseEvent* event)
-{
+void TMamForm::closeEvent(QCloseEvent* event) {
     if (m_closing) {
         event->accept();
         return;
@@ -141,3 +147,67 @@ void TMamForm::closeEvent(QCloseEvent* event)
     event->accept();
     QApplication::quit();
 }
+
+// --- Reminder engine ------------------------------------------------------
+// Until the analog clock raises the minute event, a timer aligned to the
+// wall-clock minute drives the passes.
+
+QString TMamForm::reminderFilePath() const {
+    return DataFolder() + ReminderFileName();
+}
+
+void TMamForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_startupPassesDone) {
+        m_startupPassesDone = true;
+        runStartupPasses();
+    }
+}
+
+void TMamForm::runStartupPasses() {
+    MigrateReminderFile(reminderFilePath());
+    m_reminderCheckEnabled = true;
+    m_engine.lastAlarmSound = m_settings.sound;
+    m_engine.lastAlarmCount = m_settings.maxCount;
+    MessForm()->setColors(m_settings.mcolor, m_settings.tcolor);
+    // Alarm threads must be gone before the program's objects are.
+    connect(
+        qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); }, Qt::UniqueConnection);
+    AmCounter();
+    const RollResult rolled = RollPastYearly(reminderFilePath(), QDate::currentDate());
+    if (!rolled.report.isEmpty()) {
+        Form3()->showOutput();
+        for (const QString& line : rolled.report)
+            Form3()->addLine(line);
+    }
+    scheduleMinuteTick();
+}
+
+void TMamForm::scheduleMinuteTick() {
+    if (!m_minuteTimer) {
+        m_minuteTimer = new QTimer(this);
+        m_minuteTimer->setSingleShot(true);
+        m_minuteTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_minuteTimer, &QTimer::timeout, this, &TMamForm::minuteTick);
+    }
+    // A little past the turn of the minute, so the pass sees the new minute.
+    const int msIntoMinute = QTime::currentTime().msecsSinceStartOfDay() % 60000;
+    m_minuteTimer->start(60000 - msIntoMinute + 50);
+}
+
+void TMamForm::minuteTick() {
+    if (m_reminderCheckEnabled)
+        AmCounter();
+    scheduleMinuteTick();
+}
+
+void TMamForm::AmCounter() {
+    m_engine.checkEnabled = m_reminderCheckEnabled;
+    UiAlarmActions actions;
+    RunReminderPass(reminderFilePath(), QDateTime::currentDateTime(), m_engine, actions);
+    m_reminderCheckEnabled = m_reminderCheckEnabled && m_engine.checkEnabled;
+    m_settings.sound = m_engine.lastAlarmSound;
+    m_settings.maxCount = m_engine.lastAlarmCount;
+    actions.showPendingErrors();
+}
+// --- end of reminder engine -------------------------------------------------

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "core/MamSettings.h"
+#include "reminders/ReminderEngine.h"
 
 #include <QWidget>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 // The clock window that stays on the screen all day. It owns the tray icon
 // and the program's start-up and shutdown steps.
 class TMamForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TMamForm(QWidget* parent = nullptr);
     ~TMamForm() override;
 
@@ -25,11 +27,20 @@ public:
     void trayLeftClick();
     void trayRightClick();
 
-protected:
+    // --- Reminder engine: start-up passes and the once-a-minute pass ---
+    void AmCounter();
+    void runStartupPasses();
+    void minuteTick();
+    const ReminderEngineState& engineState() const { return m_engine; }
+    QString reminderFilePath() const;
+    // --- end of reminder engine ---
+
+  protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void buildPopupMenu();
     QString settingsPath() const;
@@ -40,4 +51,11 @@ private:
     int m_rememberedOpenHeight = 0;
     bool m_reminderCheckEnabled = false;
     bool m_closing = false;
+
+    // --- Reminder engine ---
+    void scheduleMinuteTick();
+    ReminderEngineState m_engine;
+    QTimer* m_minuteTimer = nullptr;
+    bool m_startupPassesDone = false;
+    // --- end of reminder engine ---
 };
