@@ -14,51 +14,56 @@ namespace {
 
 // Prints each effect as a line and, unless told not to, performs it.
 class PrintingActions : public AlarmActions {
-  public:
+public:
     explicit PrintingActions(bool perform) : m_perform(perform) {}
 
     void notice(const QString& text) override { cliOut(QStringLiteral("notice ") + text); }
-    void sound(const QString& file, const QString& count) override {
+    void sound(const QString& file, const QString& count) override
+    {
         cliOut(QStringLiteral("sound ") + file + QLatin1Char(' ') + count);
         if (m_perform)
             TAlarm::Start(file, count, nullptr);
     }
-    void run(const QString& path) override {
+    void run(const QString& path) override
+    {
         cliOut(QStringLiteral("run ") + path);
         if (m_perform)
             StartProgram(path);
     }
-    void open(const QString& path) override {
+    void open(const QString& path) override
+    {
         cliOut(QStringLiteral("open ") + path);
         if (m_perform)
             OpenDocument(path);
     }
     void mail(const QString& address) override { cliOut(QStringLiteral("mail ") + address); }
     // The command line never sets the clock: the correction counts as failed.
-    bool timeCheck() override {
+    bool timeCheck() override
+    {
         cliOut(QStringLiteral("timecheck"));
         return false;
     }
     void error(const QString& text) override { cliOut(QStringLiteral("error ") + text); }
 
-  private:
+private:
     bool m_perform;
 };
 
-int usageError(const QString& why) {
+int usageError(const QString& why)
+{
     cliErr(why);
-    cliErr(QStringLiteral(
-        "Käyttö: tiksu remind pass|start [--now \"YYYY-MM-DD HH:MM\"] [--file F] [--no-actions]"));
+    cliErr(QStringLiteral("Käyttö: tiksu remind pass|start [--now \"YYYY-MM-DD HH:MM\"] [--file F] [--no-actions]"));
     return kCliBadInput;
 }
 
-int remindCommand(const QStringList& argv) {
+int remindCommand(const QStringList& argv)
+{
     const CliArgs args(argv);
     const QStringList& words = args.positional();
     if (words.size() != 1 || (words[0] != QStringLiteral("pass") && words[0] != QStringLiteral("start")))
         return usageError(QStringLiteral("remind: anna pass tai start"));
-    const QString unknown = args.unknownOption({QStringLiteral("--now"), QStringLiteral("--file")},
-                                               {QStringLiteral("--no-actions")});
+    const QString unknown =
+        args.unknownOption({QStringLiteral("--now"), QStringLiteral("--file")}, {QStringLiteral("--no-actions")});
     if (!unknown.isEmpty())
         return usageError(QStringLiteral("remind: tuntematon valitsin ") + unknown);
     for (const QString& option : {QStringLiteral("--now"), QStringLiteral("--file")})
@@ -67,8 +72,7 @@ int remindCommand(const QStringList& argv) {
 
     QDateTime now = QDateTime::currentDateTime();
     if (args.hasValue(QStringLiteral("--now"))) {
-        now = QDateTime::fromString(args.value(QStringLiteral("--now")).trimmed(),
-                                    QStringLiteral("yyyy-MM-dd HH:mm"));
+        now = QDateTime::fromString(args.value(QStringLiteral("--now")).trimmed(), QStringLiteral("yyyy-MM-dd HH:mm"));
         if (!now.isValid())
             return usageError(QStringLiteral("remind: --now ei ole muotoa \"YYYY-MM-DD HH:MM\""));
     }

@@ -21,7 +21,8 @@ struct Waiter {
     int error = CA_SUCCESS;
 };
 
-void finished(ca_context*, uint32_t, int errorCode, void* userdata) {
+void finished(ca_context*, uint32_t, int errorCode, void* userdata)
+{
     auto* w = static_cast<Waiter*>(userdata);
     std::lock_guard lock(w->mutex);
     w->done = true;
@@ -29,7 +30,8 @@ void finished(ca_context*, uint32_t, int errorCode, void* userdata) {
     w->cv.notify_all();
 }
 
-SoundPlayer::Result failure(int code) {
+SoundPlayer::Result failure(int code)
+{
     SoundPlayer::Result r;
     r.outcome = code == CA_ERROR_NOTFOUND ? SoundPlayer::Outcome::NotFound : SoundPlayer::Outcome::Failed;
     r.error = QString::fromUtf8(ca_strerror(code));
@@ -37,7 +39,8 @@ SoundPlayer::Result failure(int code) {
 }
 } // namespace
 
-SoundPlayer::SoundPlayer() {
+SoundPlayer::SoundPlayer()
+{
     m_createError = ca_context_create(&m_context);
     if (m_createError != CA_SUCCESS) {
         m_context = nullptr;
@@ -47,22 +50,26 @@ SoundPlayer::SoundPlayer() {
                             "fi.pirkom.Tiksuno3", nullptr);
 }
 
-SoundPlayer::~SoundPlayer() {
+SoundPlayer::~SoundPlayer()
+{
     if (m_context)
         ca_context_destroy(m_context);
 }
 
-SoundPlayer::Result SoundPlayer::playFile(const QString& path, const StopCheck& stop) {
+SoundPlayer::Result SoundPlayer::playFile(const QString& path, const StopCheck& stop)
+{
     // Samples of user files are not kept in the sound server's cache.
     return play(CA_PROP_MEDIA_FILENAME, QFile::encodeName(path), "never", stop);
 }
 
-SoundPlayer::Result SoundPlayer::playEvent(const QString& eventId, const StopCheck& stop) {
+SoundPlayer::Result SoundPlayer::playEvent(const QString& eventId, const StopCheck& stop)
+{
     return play(CA_PROP_EVENT_ID, eventId.toUtf8(), "volatile", stop);
 }
 
 SoundPlayer::Result SoundPlayer::play(const char* key, const QByteArray& value, const char* cacheControl,
-                                      const StopCheck& stop) {
+                                      const StopCheck& stop)
+{
     if (!m_context)
         return failure(m_createError);
     ca_proplist* props = nullptr;

@@ -9,7 +9,7 @@ struct ca_context;
 // Synchronous playback through the desktop's event-sound library. One player
 // per thread; play calls return when the sound has ended, failed or been stopped.
 class SoundPlayer {
-  public:
+public:
     enum class Outcome { Played, Stopped, NotFound, Failed };
     struct Result {
         Outcome outcome = Outcome::Failed;
@@ -27,7 +27,7 @@ class SoundPlayer {
     // A sound of the desktop's sound theme, such as "alarm-clock-elapsed".
     Result playEvent(const QString& eventId, const StopCheck& stop = {});
 
-  private:
+private:
     Result play(const char* key, const QByteArray& value, const char* cacheControl, const StopCheck& stop);
     ca_context* m_context = nullptr;
     int m_createError = 0;

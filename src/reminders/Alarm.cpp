@@ -23,12 +23,14 @@ struct Registry {
     int running = 0;
     bool stopping = false;
 };
-Registry& registry() {
+Registry& registry()
+{
     static Registry* r = new Registry;
     return *r;
 }
 
-bool stopRequested() {
+bool stopRequested()
+{
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     return r.stopping;
@@ -42,8 +44,8 @@ struct CanberraAlarmPlayer::Impl {
 CanberraAlarmPlayer::CanberraAlarmPlayer() : d(std::make_unique<Impl>()) {}
 CanberraAlarmPlayer::~CanberraAlarmPlayer() = default;
 
-AlarmPlayer::Result CanberraAlarmPlayer::play(const QString& path, const std::function<bool()>& stop,
-                                              QString* error) {
+AlarmPlayer::Result CanberraAlarmPlayer::play(const QString& path, const std::function<bool()>& stop, QString* error)
+{
     auto convert = [&](const SoundPlayer::Result& r) {
         if (r.outcome == SoundPlayer::Outcome::Played)
             return Result::Played;
@@ -66,24 +68,25 @@ AlarmPlayer::Result CanberraAlarmPlayer::play(const QString& path, const std::fu
 }
 
 TAlarm::TAlarm(QString soundFile, QString count, VisibleFlag windowVisible)
-    : m_soundFile(std::move(soundFile)), m_count(std::move(count)), m_visible(std::move(windowVisible)) {}
-
-bool TAlarm::visible() const {
-    return !m_visible || m_visible->load();
+    : m_soundFile(std::move(soundFile)), m_count(std::move(count)), m_visible(std::move(windowVisible))
+{
 }
 
-QString TAlarm::ResolveSoundFile(const QString& name) {
+bool TAlarm::visible() const { return !m_visible || m_visible->load(); }
+
+QString TAlarm::ResolveSoundFile(const QString& name)
+{
     const QString trimmed = name.trimmed();
     if (trimmed.startsWith(QLatin1Char('/')) || trimmed.startsWith(QStringLiteral("~/"))) {
-        const QString path =
-            trimmed.startsWith(QLatin1Char('~')) ? QDir::homePath() + trimmed.mid(1) : trimmed;
+        const QString path = trimmed.startsWith(QLatin1Char('~')) ? QDir::homePath() + trimmed.mid(1) : trimmed;
         return QFileInfo(path).isFile() ? path : QString();
     }
     // A path of the system the file came from: the file name is looked up here.
     return FindDataFile(trimmed.mid(trimmed.lastIndexOf(QLatin1Char('\\')) + 1));
 }
 
-TAlarm::Report TAlarm::Execute(AlarmPlayer& player) {
+TAlarm::Report TAlarm::Execute(AlarmPlayer& player)
+{
     Report report;
     int count = 0;
     if (!ToIntStrict(m_count, count))
@@ -115,7 +118,8 @@ TAlarm::Report TAlarm::Execute(AlarmPlayer& player) {
     return report;
 }
 
-void TAlarm::Start(const QString& soundFile, const QString& count, VisibleFlag windowVisible) {
+void TAlarm::Start(const QString& soundFile, const QString& count, VisibleFlag windowVisible)
+{
     Registry& r = registry();
     {
         std::lock_guard lock(r.mutex);
@@ -135,7 +139,8 @@ void TAlarm::Start(const QString& soundFile, const QString& count, VisibleFlag w
     }).detach();
 }
 
-void TAlarm::StopAll() {
+void TAlarm::StopAll()
+{
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
     r.stopping = true;
@@ -143,13 +148,15 @@ void TAlarm::StopAll() {
     r.cv.wait(lock, [&r] { return r.running == 0; });
 }
 
-void TAlarm::WaitAll() {
+void TAlarm::WaitAll()
+{
     Registry& r = registry();
     std::unique_lock lock(r.mutex);
     r.cv.wait(lock, [&r] { return r.running == 0; });
 }
 
-int TAlarm::Running() {
+int TAlarm::Running()
+{
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
     return r.running;

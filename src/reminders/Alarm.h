@@ -8,7 +8,7 @@
 
 // What an alarm thread plays its sound through.
 class AlarmPlayer {
-  public:
+public:
     enum class Result { Played, Stopped, Failed };
     virtual ~AlarmPlayer() = default;
     // An empty path plays the system's alarm sound. `stop` is polled while
@@ -19,12 +19,12 @@ class AlarmPlayer {
 // The desktop's sound library; a file it cannot play gives way to the sound
 // theme's alarm sound (else its bell).
 class CanberraAlarmPlayer : public AlarmPlayer {
-  public:
+public:
     CanberraAlarmPlayer();
     ~CanberraAlarmPlayer() override;
     Result play(const QString& path, const std::function<bool()>& stop, QString* error) override;
 
-  private:
+private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
@@ -34,7 +34,7 @@ class CanberraAlarmPlayer : public AlarmPlayer {
 // early when the notification window is no longer visible, and frees itself.
 // It touches nothing but the sound library and the visibility flag.
 class TAlarm {
-  public:
+public:
     using VisibleFlag = std::shared_ptr<const std::atomic<bool>>;
     struct Report {
         int played = 0;
@@ -58,7 +58,7 @@ class TAlarm {
     // executable's folder; a full path is used as it is. Empty when missing.
     static QString ResolveSoundFile(const QString& name);
 
-  private:
+private:
     bool visible() const;
     QString m_soundFile;
     QString m_count;

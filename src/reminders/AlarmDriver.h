@@ -13,7 +13,7 @@ bool ReminderSyncClock();
 // button and the time check. Message boxes wait until the pass has written
 // its file (showPendingErrors), so that no dialog holds the file back.
 class UiAlarmActions : public AlarmActions {
-  public:
+public:
     void notice(const QString& text) override;
     void sound(const QString& file, const QString& count) override;
     void run(const QString& path) override;
@@ -26,6 +26,6 @@ class UiAlarmActions : public AlarmActions {
 
     void showPendingErrors();
 
-  private:
+private:
     QStringList m_errors;
 };

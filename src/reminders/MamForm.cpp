@@ -17,7 +17,8 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
+TMamForm::TMamForm(QWidget* parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("MamForm"));
     setWindowTitle(QStringLiteral("Tiksuno3"));
     setWindowIcon(AppIcon());
@@ -26,12 +27,14 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent) {
     FormCreate();
 }
 
-TMamForm::~TMamForm() {
+TMamForm::~TMamForm()
+{
     if (m_tray)
         m_tray->hide();
 }
 
-ScreenMetrics TMamForm::screenMetrics() const {
+ScreenMetrics TMamForm::screenMetrics() const
+{
     ScreenMetrics m;
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (s) {
@@ -42,11 +45,10 @@ ScreenMetrics TMamForm::screenMetrics() const {
     return m;
 }
 
-QString TMamForm::settingsPath() const {
-    return DataFolder() + QStringLiteral("settings.ini");
-}
+QString TMamForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 
-void TMamForm::FormCreate() {
+void TMamForm::FormCreate()
+{
     const ScreenMetrics screen = screenMetrics();
     const int width = MamWindowWidth(screen);
     InitFolders();
@@ -73,13 +75,13 @@ void TMamForm::FormCreate() {
     m_reminderCheckEnabled = true;
 }
 
-void TMamForm::buildPopupMenu() {
+void TMamForm::buildPopupMenu()
+{
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     // Entries whose windows are not built yet stay disabled.
-    const char16_t* const pending[] = {u"&Muistutukset", u"A&lma",     u"&Almanakka",  u"R&ahix",
-                                       u"E&ditori",      u"&Kansix",   u"&Konversiot", u"Orbi&sto",
-                                       u"Rade&riv3",     u"Mu&nakello"};
+    const char16_t* const pending[] = {u"&Muistutukset", u"A&lma", u"&Almanakka", u"R&ahix", u"E&ditori",
+                                       u"&Kansix", u"&Konversiot", u"Orbi&sto", u"Rade&riv3", u"Mu&nakello"};
     for (const char16_t* caption : pending)
         PopupMenu1->addAction(QString::fromUtf16(caption))->setEnabled(false);
     PopupMenu1->addSeparator();
@@ -107,21 +109,19 @@ void TMamForm::buildPopupMenu() {
     connect(quit, &QAction::triggered, this, &QWidget::close);
 }
 
-void TMamForm::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->popup(event->globalPos());
-}
+void TMamForm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
 
-void TMamForm::trayLeftClick() {
+void TMamForm::trayLeftClick()
+{
     showNormal();
     raise();
     activateWindow();
 }
 
-void TMamForm::trayRightClick() {
-    hide();
-}
+void TMamForm::trayRightClick() { hide(); }
 
-void TMamForm::closeEvent(QCloseEvent* event) {
+void TMamForm::closeEvent(QCloseEvent* event)
+{
     if (m_closing) {
         event->accept();
         return;
@@ -152,11 +152,10 @@ void TMamForm::closeEvent(QCloseEvent* event) {
 // Until the analog clock raises the minute event, a timer aligned to the
 // wall-clock minute drives the passes.
 
-QString TMamForm::reminderFilePath() const {
-    return DataFolder() + ReminderFileName();
-}
+QString TMamForm::reminderFilePath() const { return DataFolder() + ReminderFileName(); }
 
-void TMamForm::showEvent(QShowEvent* event) {
+void TMamForm::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (!m_startupPassesDone) {
         m_startupPassesDone = true;
@@ -164,7 +163,8 @@ void TMamForm::showEvent(QShowEvent* event) {
     }
 }
 
-void TMamForm::runStartupPasses() {
+void TMamForm::runStartupPasses()
+{
     MigrateReminderFile(reminderFilePath());
     m_reminderCheckEnabled = true;
     m_engine.lastAlarmSound = m_settings.sound;
@@ -183,7 +183,8 @@ void TMamForm::runStartupPasses() {
     scheduleMinuteTick();
 }
 
-void TMamForm::scheduleMinuteTick() {
+void TMamForm::scheduleMinuteTick()
+{
     if (!m_minuteTimer) {
         m_minuteTimer = new QTimer(this);
         m_minuteTimer->setSingleShot(true);
@@ -195,13 +196,15 @@ void TMamForm::scheduleMinuteTick() {
     m_minuteTimer->start(60000 - msIntoMinute + 50);
 }
 
-void TMamForm::minuteTick() {
+void TMamForm::minuteTick()
+{
     if (m_reminderCheckEnabled)
         AmCounter();
     scheduleMinuteTick();
 }
 
-void TMamForm::AmCounter() {
+void TMamForm::AmCounter()
+{
     m_engine.checkEnabled = m_reminderCheckEnabled;
     UiAlarmActions actions;
     RunReminderPass(reminderFilePath(), QDateTime::currentDateTime(), m_engine, actions);

@@ -13,7 +13,7 @@ class QTimer;
 // and the program's start-up and shutdown steps.
 class TMamForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TMamForm(QWidget* parent = nullptr);
     ~TMamForm() override;
 
@@ -35,12 +35,12 @@ class TMamForm : public QWidget {
     QString reminderFilePath() const;
     // --- end of reminder engine ---
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     void buildPopupMenu();
     QString settingsPath() const;

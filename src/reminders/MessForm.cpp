@@ -20,7 +20,8 @@ constexpr int kDesignedHeight = 130;
 constexpr int kLineTops[3] = {8, 30, 51};
 constexpr int kLineLeft = 8;
 
-QColor colorOr(const QString& name, const QString& fallback) {
+QColor colorOr(const QString& name, const QString& fallback)
+{
     std::optional<unsigned> rgb = ToolkitColorRgb(name);
     if (!rgb)
         rgb = ToolkitColorRgb(fallback);
@@ -28,7 +29,8 @@ QColor colorOr(const QString& name, const QString& fallback) {
 }
 
 // Longer texts widen the window; shorter ones leave it as it is.
-int widthForText(qsizetype length) {
+int widthForText(qsizetype length)
+{
     if (length >= 56)
         return 650;
     if (length >= 46)
@@ -41,7 +43,8 @@ int widthForText(qsizetype length) {
 }
 } // namespace
 
-TMessForm::TMessForm(QWidget* parent) : QWidget(parent) {
+TMessForm::TMessForm(QWidget* parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("MessForm"));
     setWindowTitle(QStringLiteral("Ilmoitus"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
@@ -74,17 +77,17 @@ TMessForm::TMessForm(QWidget* parent) : QWidget(parent) {
     applyColors();
 }
 
-QString TMessForm::settingsPath() const {
-    return DataFolder() + QStringLiteral("settings.ini");
-}
+QString TMessForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 
-void TMessForm::setColors(const QString& mcolor, const QString& tcolor) {
+void TMessForm::setColors(const QString& mcolor, const QString& tcolor)
+{
     m_mcolor = mcolor;
     m_tcolor = tcolor;
     applyColors();
 }
 
-void TMessForm::applyColors() {
+void TMessForm::applyColors()
+{
     QPalette panel = Panel1->palette();
     panel.setColor(QPalette::Window, colorOr(m_mcolor, QStringLiteral("clBtnFace")));
     Panel1->setPalette(panel);
@@ -96,7 +99,8 @@ void TMessForm::applyColors() {
     }
 }
 
-void TMessForm::resizeEvent(QResizeEvent* event) {
+void TMessForm::resizeEvent(QResizeEvent* event)
+{
     QWidget::resizeEvent(event);
     Panel1->setGeometry(rect());
     for (int i = 0; i < 3; ++i)
@@ -105,7 +109,8 @@ void TMessForm::resizeEvent(QResizeEvent* event) {
     btSposti->setGeometry(kLineLeft, height() - button.height() - 10, button.width(), button.height());
 }
 
-void TMessForm::showEvent(QShowEvent* event) {
+void TMessForm::showEvent(QShowEvent* event)
+{
     if (!event->spontaneous()) {
         for (QLabel* line : lbMes)
             line->clear();
@@ -116,18 +121,21 @@ void TMessForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
-void TMessForm::hideEvent(QHideEvent* event) {
+void TMessForm::hideEvent(QHideEvent* event)
+{
     // Alarm threads stop repeating once the window is gone.
     m_visible->store(false);
     QWidget::hideEvent(event);
 }
 
-void TMessForm::closeEvent(QCloseEvent* event) {
+void TMessForm::closeEvent(QCloseEvent* event)
+{
     SaveWindowGeometry(this, IniFile(settingsPath()), kSection, kKey, GeometryLayout::ConstTopLeft, false);
     event->accept();
 }
 
-void TMessForm::PostNotice(const QString& text) {
+void TMessForm::PostNotice(const QString& text)
+{
     if (!isVisible())
         show();
     QLabel* target = lbMes[0];
@@ -141,41 +149,37 @@ void TMessForm::PostNotice(const QString& text) {
         resize(w, height());
 }
 
-QStringList TMessForm::lines() const {
+QStringList TMessForm::lines() const
+{
     QStringList out;
     for (const QLabel* line : lbMes)
         out << line->text();
     return out;
 }
 
-void TMessForm::showMailButton(const QString& address) {
+void TMessForm::showMailButton(const QString& address)
+{
     lbAddress->setText(address);
     btSposti->show();
 }
 
-void TMessForm::hideMailButton() {
-    btSposti->hide();
-}
+void TMessForm::hideMailButton() { btSposti->hide(); }
 
-QString TMessForm::mailAddress() const {
-    return lbAddress->text();
-}
+QString TMessForm::mailAddress() const { return lbAddress->text(); }
 
-QString TMessForm::mailUrl() const {
+QString TMessForm::mailUrl() const
+{
     return MailtoAddress(lbAddress->text(), QStringLiteral("Parhaat onnittelut!"), QStringLiteral("-- "));
 }
 
-void TMessForm::btSpostiClick() {
-    OpenAddress(mailUrl());
-}
+void TMessForm::btSpostiClick() { OpenAddress(mailUrl()); }
 
-TMessForm* MessForm() {
+TMessForm* MessForm()
+{
     static QPointer<TMessForm> form;
     if (!form)
         form = new TMessForm();
     return form;
 }
 
-void PostNotice(const QString& text) {
-    MessForm()->PostNotice(text);
-}
+void PostNotice(const QString& text) { MessForm()->PostNotice(text); }

@@ -14,7 +14,7 @@ class QPushButton;
 // an address. The alarm threads watch whether it is visible.
 class TMessForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TMessForm(QWidget* parent = nullptr);
 
     void PostNotice(const QString& text);
@@ -31,13 +31,13 @@ class TMessForm : public QWidget {
     // The address the e-mail button hands to the desktop.
     QString mailUrl() const;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     void applyColors();
     void btSpostiClick();
     QString settingsPath() const;

@@ -12,32 +12,34 @@
 namespace {
 const QString kTab = QStringLiteral("\t");
 
-bool isWorkingDay(const QString& weekday) {
-    return QStringLiteral("ma ti ke to pe").contains(weekday);
-}
+bool isWorkingDay(const QString& weekday) { return QStringLiteral("ma ti ke to pe").contains(weekday); }
 
 // Only the first two letters of a recurrence word count.
-bool recurrenceMatches(const QString& two, const QString& weekday) {
+bool recurrenceMatches(const QString& two, const QString& weekday)
+{
     return two == weekday || LowerCaseFi(two) == LowerCaseFi(weekday) || two == QStringLiteral("Jo") ||
            (two == QStringLiteral("Ar") && isWorkingDay(weekday));
 }
 
 // The first day from today on that a recurrence word matches.
-std::optional<int> nextRecurrenceDay(const QString& two, const ReminderPassContext& ctx) {
+std::optional<int> nextRecurrenceDay(const QString& two, const ReminderPassContext& ctx)
+{
     for (int k = 0; k < 7; ++k)
         if (recurrenceMatches(two, WeekdayName(ctx.today.addDays(k)).left(2)))
             return ctx.dayNumber + k;
     return std::nullopt;
 }
 
-QString beforeMarker(const QString& text, QChar marker) {
+QString beforeMarker(const QString& text, QChar marker)
+{
     const qsizetype at = text.indexOf(marker);
     return at < 0 ? text : text.left(at);
 }
 
 // Returns true when the line was removed from the list.
 bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index, const DueDetails& due,
-                  ReminderEngineState& state, AlarmActions& actions) {
+                  ReminderEngineState& state, AlarmActions& actions)
+{
     const QString line = TrimLine(lines[index]);
     state.lastAlarmCount = TrimLine(ReminderField(line, 4));
     state.lastAlarmSound = TrimLine(ReminderField(line, 5));
@@ -101,8 +103,8 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
             lines.removeAt(index);
             return true;
         }
-        lines[index] = ctx.nextYearNumber + kTab + due.alarmTime + kTab + ctx.nextYearText + kTab +
-                       ReminderFieldsFrom(line, 4);
+        lines[index] =
+            ctx.nextYearNumber + kTab + due.alarmTime + kTab + ctx.nextYearText + kTab + ReminderFieldsFrom(line, 4);
         return false;
     }
     const QString two = due.dayText.left(2);
@@ -114,7 +116,8 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
 }
 } // namespace
 
-std::optional<ReminderPassContext> ReminderPassContext::make(const QDateTime& now) {
+std::optional<ReminderPassContext> ReminderPassContext::make(const QDateTime& now)
+{
     if (!now.isValid())
         return std::nullopt;
     ReminderPassContext ctx;
@@ -132,8 +135,9 @@ std::optional<ReminderPassContext> ReminderPassContext::make(const QDateTime& no
     return ctx;
 }
 
-bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index,
-                        ReminderEngineState& state, AlarmActions& actions, DueDetails* details) {
+bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index, ReminderEngineState& state,
+                        AlarmActions& actions, DueDetails* details)
+{
     const QString line = TrimLine(lines[index]);
     bool numberOk = false;
     const double day = TrimTrailingSpaces(ReminderField(line, 1)).toDouble(&numberOk);
@@ -235,8 +239,9 @@ bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int 
     return ctx.hhmm >= alarmTime && (due.dated || due.wholeDay || ctx.hhmm < alarmTime + 20);
 }
 
-QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassContext& ctx,
-                                   ReminderEngineState& state, AlarmActions& actions, int* fired) {
+QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassContext& ctx, ReminderEngineState& state,
+                                   AlarmActions& actions, int* fired)
+{
     QStringList lines = input;
     int count = 0;
     // A removed line is not stepped over: the next one moves into its place.
@@ -262,8 +267,8 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
     return lines;
 }
 
-PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEngineState& state,
-                           AlarmActions& actions) {
+PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEngineState& state, AlarmActions& actions)
+{
     PassResult result;
     const std::optional<ReminderPassContext> ctx = ReminderPassContext::make(now);
     if (!ctx) {

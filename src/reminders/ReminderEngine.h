@@ -11,7 +11,7 @@
 // decides reaches the world through AlarmActions, so that the clock window,
 // the command line and the tests share one engine.
 class AlarmActions {
-  public:
+public:
     virtual ~AlarmActions() = default;
     virtual void notice(const QString& text) = 0;                      // the notification window
     virtual void sound(const QString& file, const QString& count) = 0; // an alarm thread
@@ -59,8 +59,8 @@ struct DueDetails {
 // The due rule for the line at `index`. It may replace the line: a yearly
 // reminder whose day passed moves to its next date, a recurring one that
 // missed its day moves to its next day.
-bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index,
-                        ReminderEngineState& state, AlarmActions& actions, DueDetails* details = nullptr);
+bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index, ReminderEngineState& state,
+                        AlarmActions& actions, DueDetails* details = nullptr);
 
 struct PassResult {
     bool ran = false; // the file was read and a pass made
@@ -74,5 +74,5 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
                            AlarmActions& actions);
 
 // The same over lines in memory (no file); returns the lines to write.
-QStringList RunReminderPassOnLines(const QStringList& lines, const ReminderPassContext& ctx,
-                                   ReminderEngineState& state, AlarmActions& actions, int* fired = nullptr);
+QStringList RunReminderPassOnLines(const QStringList& lines, const ReminderPassContext& ctx, ReminderEngineState& state,
+                                   AlarmActions& actions, int* fired = nullptr);

@@ -13,13 +13,12 @@
 namespace {
 const QString kTab = QStringLiteral("\t");
 
-bool isBlankOrControl(QChar c) {
-    return c.unicode() <= 0x20;
-}
+bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
 
 // An alarm time as the current layout writes it: empty, digits, or hours and
 // minutes with a colon.
-bool looksLikeAlarmTime(const QString& text) {
+bool looksLikeAlarmTime(const QString& text)
+{
     if (text.isEmpty() || IsAllDigits(text))
         return true;
     const int colon = text.indexOf(QLatin1Char(':'));
@@ -29,18 +28,18 @@ bool looksLikeAlarmTime(const QString& text) {
 }
 } // namespace
 
-QString ReminderFileName() {
-    return QStringLiteral("Tiksuno3.txt");
-}
+QString ReminderFileName() { return QStringLiteral("Tiksuno3.txt"); }
 
-QString TrimTrailingSpaces(const QString& text) {
+QString TrimTrailingSpaces(const QString& text)
+{
     qsizetype end = text.size();
     while (end > 0 && text[end - 1] == QLatin1Char(' '))
         --end;
     return text.left(end);
 }
 
-QString TrimLine(const QString& text) {
+QString TrimLine(const QString& text)
+{
     qsizetype start = 0;
     qsizetype end = text.size();
     while (start < end && isBlankOrControl(text[start]))
@@ -50,21 +49,19 @@ QString TrimLine(const QString& text) {
     return text.mid(start, end - start);
 }
 
-QString ReminderField(const QString& line, int n) {
-    return ExtractFields(line, kTab, n, 1);
-}
+QString ReminderField(const QString& line, int n) { return ExtractFields(line, kTab, n, 1); }
 
-QString ReminderFieldsFrom(const QString& line, int n) {
-    return ExtractFields(line, kTab, n, INT_MAX);
-}
+QString ReminderFieldsFrom(const QString& line, int n) { return ExtractFields(line, kTab, n, INT_MAX); }
 
-void SortReminderLines(QStringList& lines) {
+void SortReminderLines(QStringList& lines)
+{
     std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
 }
 
-bool ParseReminderDate(const QString& dayText, QDate* date) {
+bool ParseReminderDate(const QString& dayText, QDate* date)
+{
     QString d, m, y;
     if (!ParseDateText(dayText, d, m, y))
         return false;
@@ -78,7 +75,8 @@ bool ParseReminderDate(const QString& dayText, QDate* date) {
     return true;
 }
 
-QDate SameDayInYear(const QDate& date, int year) {
+QDate SameDayInYear(const QDate& date, int year)
+{
     if (year == 0)
         year = 1;
     const QDate same(year, date.month(), date.day());
@@ -89,7 +87,8 @@ QDate SameDayInYear(const QDate& date, int year) {
     return {};
 }
 
-QString ReminderTargetPath(const QString& message) {
+QString ReminderTargetPath(const QString& message)
+{
     if (message.contains(QStringLiteral(":\\")))
         return message;
     if (message.startsWith(QStringLiteral("~/")))
@@ -99,7 +98,8 @@ QString ReminderTargetPath(const QString& message) {
     return {};
 }
 
-MigrationResult MigrateReminderFile(const QString& path) {
+MigrationResult MigrateReminderFile(const QString& path)
+{
     MigrationResult result;
     if (!QFileInfo::exists(path)) {
         result.error = WriteTextLines(path, {});
@@ -145,7 +145,8 @@ MigrationResult MigrateReminderFile(const QString& path) {
     return result;
 }
 
-RollResult RollPastYearly(const QString& path, const QDate& today) {
+RollResult RollPastYearly(const QString& path, const QDate& today)
+{
     RollResult result;
     if (!QFileInfo::exists(path))
         return result;
@@ -172,8 +173,7 @@ RollResult RollPastYearly(const QString& path, const QDate& today) {
         }
         const QString dayText = TrimLine(ReminderField(line, 3));
         int day = 0;
-        const bool yearlyDated =
-            !dayText.contains(kOnceMarker) && !dayText.isEmpty() && IsDigitChar(dayText[0]);
+        const bool yearlyDated = !dayText.contains(kOnceMarker) && !dayText.isEmpty() && IsDigitChar(dayText[0]);
         if (!yearlyDated || !ToIntStrict(TrimLine(ReminderField(line, 1)), day) || day >= todayNumber) {
             kept << raw;
             continue;
@@ -186,9 +186,8 @@ RollResult RollPastYearly(const QString& path, const QDate& today) {
             kept << raw;
             continue;
         }
-        rolled << QString::number(DayNumber(next)) + QLatin1Char(' ') + kTab +
-                      TrimBlanks(ReminderField(line, 2)) + kTab + ShortDateText(next) + kTab +
-                      ReminderFieldsFrom(line, 4);
+        rolled << QString::number(DayNumber(next)) + QLatin1Char(' ') + kTab + TrimBlanks(ReminderField(line, 2)) +
+                      kTab + ShortDateText(next) + kTab + ReminderFieldsFrom(line, 4);
     }
     result.rolled = int(rolled.size());
     if (rolled.isEmpty())

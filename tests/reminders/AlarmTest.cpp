@@ -18,8 +18,9 @@ namespace {
 
 // Counts plays; can hide the "window" after a number of plays.
 class FakePlayer : public AlarmPlayer {
-  public:
-    Result play(const QString& path, const std::function<bool()>& stop, QString*) override {
+public:
+    Result play(const QString& path, const std::function<bool()>& stop, QString*) override
+    {
         paths << path;
         if (++plays == hideAfter && visible)
             visible->store(false);
@@ -32,8 +33,9 @@ class FakePlayer : public AlarmPlayer {
 };
 
 class AlarmFolders : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         SetDataFolder(m_dir.path());
         m_dir.write(QStringLiteral("Oma.WAV"), QByteArray("RIFF"));
     }
@@ -41,7 +43,8 @@ class AlarmFolders : public ::testing::Test {
     TempDir m_dir;
 };
 
-TEST_F(AlarmFolders, PlaysCountTimesWhileTheWindowIsVisible) {
+TEST_F(AlarmFolders, PlaysCountTimesWhileTheWindowIsVisible)
+{
     struct Case {
         const char* count;
         int hideAfter;
@@ -59,7 +62,8 @@ TEST_F(AlarmFolders, PlaysCountTimesWhileTheWindowIsVisible) {
     }
 }
 
-TEST_F(AlarmFolders, AHiddenWindowPlaysNothing) {
+TEST_F(AlarmFolders, AHiddenWindowPlaysNothing)
+{
     FakePlayer player;
     auto visible = std::make_shared<std::atomic<bool>>(false);
     TAlarm alarm(QStringLiteral("oma.wav"), QStringLiteral("3"), visible);
@@ -67,7 +71,8 @@ TEST_F(AlarmFolders, AHiddenWindowPlaysNothing) {
     EXPECT_EQ(player.plays, 0);
 }
 
-TEST_F(AlarmFolders, SoundFilesAreFoundByACaseBlindName) {
+TEST_F(AlarmFolders, SoundFilesAreFoundByACaseBlindName)
+{
     const QString own = m_dir.file(QStringLiteral("Oma.WAV"));
     EXPECT_EQ(TAlarm::ResolveSoundFile(QStringLiteral("oma.wav")), own);
     EXPECT_EQ(TAlarm::ResolveSoundFile(QStringLiteral("OMA.wav")), own);
@@ -84,9 +89,10 @@ TEST_F(AlarmFolders, SoundFilesAreFoundByACaseBlindName) {
     EXPECT_EQ(player.paths, QStringList{QString()});
 }
 
-TEST(ShippedSounds, ArePcmWavFilesOfAFewSeconds) {
-    for (const char* name : {"Qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav",
-                             "ship.wav", "siren.wav"}) {
+TEST(ShippedSounds, ArePcmWavFilesOfAFewSeconds)
+{
+    for (const char* name :
+         {"Qtc.wav", "baby.wav", "bird.wav", "bugle.wav", "horn.wav", "rooster.wav", "ship.wav", "siren.wav"}) {
         QFile f(testsupport::sourceDataFolder() + QString::fromLatin1(name));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
         const QByteArray b = f.readAll();
@@ -107,8 +113,9 @@ TEST(ShippedSounds, ArePcmWavFilesOfAFewSeconds) {
 // A sound server of the test's own with a null sink, so that the real player
 // plays without speakers.
 class PrivateSoundServer {
-  public:
-    QString start() {
+public:
+    QString start()
+    {
         const QString exe = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (exe.isEmpty())
             return QStringLiteral("pulseaudio is not installed");
@@ -119,10 +126,10 @@ class PrivateSoundServer {
         env.insert(QStringLiteral("HOME"), m_dir.path());
         m_server.setProcessEnvironment(env);
         m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(exe, {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                             QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=no"),
-                             QStringLiteral("--load=module-null-sink"),
-                             QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1")});
+        m_server.start(exe,
+                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                        QStringLiteral("--use-pid-file=no"), QStringLiteral("--load=module-null-sink"),
+                        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1")});
         if (!m_server.waitForStarted(5000))
             return QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
         const QString socket = m_dir.path() + QStringLiteral("/pulse/native");
@@ -130,13 +137,13 @@ class PrivateSoundServer {
         while (!QFileInfo::exists(socket) && m_server.state() == QProcess::Running && !deadline.hasExpired())
             QThread::msleep(50);
         if (!QFileInfo::exists(socket))
-            return QStringLiteral("pulseaudio failed to start: ") +
-                   QString::fromLocal8Bit(m_server.readAll());
+            return QStringLiteral("pulseaudio failed to start: ") + QString::fromLocal8Bit(m_server.readAll());
         m_oldServer = qgetenv("PULSE_SERVER");
         qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(socket));
         return {};
     }
-    ~PrivateSoundServer() {
+    ~PrivateSoundServer()
+    {
         if (m_server.state() != QProcess::NotRunning) {
             qputenv("PULSE_SERVER", m_oldServer);
             m_server.terminate();
@@ -146,20 +153,20 @@ class PrivateSoundServer {
         }
     }
 
-  private:
+private:
     QTemporaryDir m_dir;
     QProcess m_server;
     QByteArray m_oldServer;
 };
 
-TEST(RealSound, ShippedWavPlaysThroughTheDesktopSoundLibrary) {
+TEST(RealSound, ShippedWavPlaysThroughTheDesktopSoundLibrary)
+{
     PrivateSoundServer server;
     if (const QString why = server.start(); !why.isEmpty())
         GTEST_SKIP() << "no sound server for the real player: " << why.toStdString();
 
     SoundPlayer player;
-    const SoundPlayer::Result file =
-        player.playFile(testsupport::sourceDataFolder() + QStringLiteral("horn.wav"));
+    const SoundPlayer::Result file = player.playFile(testsupport::sourceDataFolder() + QStringLiteral("horn.wav"));
     EXPECT_EQ(file.outcome, SoundPlayer::Outcome::Played) << file.error.toStdString();
 
     // A stop request cuts a sound short.

@@ -18,13 +18,14 @@ using testsupport::TempDir;
 namespace {
 
 class MessFormTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SetDataFolder(m_dir.path()); }
     void TearDown() override { SetDataFolder(QString()); }
     TempDir m_dir;
 };
 
-TEST_F(MessFormTest, FourNoticesReplaceTheFirstLineAndWidenTheWindow) {
+TEST_F(MessFormTest, FourNoticesReplaceTheFirstLineAndWidenTheWindow)
+{
     TMessForm form;
     const QString longText(56, QLatin1Char('x'));
     form.PostNotice(QStringLiteral("yksi"));
@@ -36,7 +37,8 @@ TEST_F(MessFormTest, FourNoticesReplaceTheFirstLineAndWidenTheWindow) {
     EXPECT_EQ(form.width(), 650);
 }
 
-TEST_F(MessFormTest, WidthFollowsTheLongestRecentText) {
+TEST_F(MessFormTest, WidthFollowsTheLongestRecentText)
+{
     struct Case {
         int length;
         int width;
@@ -52,7 +54,8 @@ TEST_F(MessFormTest, WidthFollowsTheLongestRecentText) {
     EXPECT_EQ(form.width(), 350);
 }
 
-TEST_F(MessFormTest, ShowingEmptiesTheLinesAndTheAlarmsSeeItHidden) {
+TEST_F(MessFormTest, ShowingEmptiesTheLinesAndTheAlarmsSeeItHidden)
+{
     TMessForm form;
     const auto visible = form.visibleFlag();
     EXPECT_FALSE(visible->load());
@@ -65,7 +68,8 @@ TEST_F(MessFormTest, ShowingEmptiesTheLinesAndTheAlarmsSeeItHidden) {
     EXPECT_EQ(form.lines(), (QStringList{QStringLiteral("uusi"), QString(), QString()}));
 }
 
-TEST_F(MessFormTest, ColoursComeFromToolkitNames) {
+TEST_F(MessFormTest, ColoursComeFromToolkitNames)
+{
     TMessForm form;
     form.setColors(QStringLiteral("clYellow"), QStringLiteral("$000000FF"));
     form.PostNotice(QStringLiteral("väri"));
@@ -83,13 +87,14 @@ TEST_F(MessFormTest, ColoursComeFromToolkitNames) {
 
 class MailCatcher : public QObject {
     Q_OBJECT
-  public:
+public:
     QList<QUrl> urls;
-  public slots:
+public slots:
     void handle(const QUrl& url) { urls << url; }
 };
 
-TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress) {
+TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress)
+{
     TMessForm form;
     form.PostNotice(QStringLiteral("Syntymäpäivä"));
     EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
@@ -108,7 +113,8 @@ TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress) {
     EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
 }
 
-TEST_F(MessFormTest, PositionIsKeptInFMes) {
+TEST_F(MessFormTest, PositionIsKeptInFMes)
+{
     {
         TMessForm form;
         form.move(140, 120);
@@ -122,7 +128,8 @@ TEST_F(MessFormTest, PositionIsKeptInFMes) {
     EXPECT_EQ(again.pos(), QPoint(140, 120));
 }
 
-TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow) {
+TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow)
+{
     RecordingMessagePort port;
     UiAlarmActions actions;
     MessForm()->hide();
@@ -142,19 +149,20 @@ TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow) {
 }
 
 // The clock window's show step runs the start-up passes on the user's file.
-TEST(MamFormReminders, ShowStepRunsThePassesOnTheDataFolder) {
+TEST(MamFormReminders, ShowStepRunsThePassesOnTheDataFolder)
+{
     TempDir home;
     const QByteArray oldData = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("share")));
     const QString folder = home.path() + QStringLiteral("share/Pirkom/Tiksuno3/");
     const QDate today = QDate::currentDate();
-    const QString due = QString::number(DayNumber(today)) + QStringLiteral("\t0000\t") +
-                        ShortDateText(today) + QStringLiteral("*\t0\tbird.wav\t\tTänään näkyvä\t\t");
-    const QString lastYear = QString::number(DayNumber(today.addYears(-1).addDays(-3))) +
-                             QStringLiteral("\t1200\t") + QStringLiteral("3x.3\t1\tbird.wav\t\tRikki");
+    const QString due = QString::number(DayNumber(today)) + QStringLiteral("\t0000\t") + ShortDateText(today) +
+                        QStringLiteral("*\t0\tbird.wav\t\tTänään näkyvä\t\t");
+    const QString lastYear = QString::number(DayNumber(today.addYears(-1).addDays(-3))) + QStringLiteral("\t1200\t") +
+                             QStringLiteral("3x.3\t1\tbird.wav\t\tRikki");
     home.write(QStringLiteral("share/Pirkom/Tiksuno3/Tiksuno3.txt"), QByteArray());
-    ASSERT_TRUE(WriteTextLines(folder + QStringLiteral("Tiksuno3.txt"), {due, lastYear, QStringLiteral("?")})
-                    .isEmpty());
+    ASSERT_TRUE(
+        WriteTextLines(folder + QStringLiteral("Tiksuno3.txt"), {due, lastYear, QStringLiteral("?")}).isEmpty());
     {
         RecordingMessagePort port;
         TMamForm form;

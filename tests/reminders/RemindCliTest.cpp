@@ -21,7 +21,8 @@ struct CliRun {
     QString err;
 };
 
-CliRun tiksu(const QStringList& args, const QString& home = {}) {
+CliRun tiksu(const QStringList& args, const QString& home = {})
+{
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -41,26 +42,25 @@ CliRun tiksu(const QStringList& args, const QString& home = {}) {
 
 const QDate kFri(2024, 6, 7);
 
-TEST(RemindCli, PassPrintsEffectsInOrderAndRewritesTheFile) {
+TEST(RemindCli, PassPrintsEffectsInOrderAndRewritesTheFile)
+{
     TempDir dir;
     dir.write(QStringLiteral("muistio.txt"), "x");
     const QString doc = dir.file(QStringLiteral("muistio.txt"));
     const QStringList lines{
-        line(num(kFri), QStringLiteral("0800"), QStringLiteral("7.6.1990"),
-             QStringLiteral("Syntymäpäivä Matti"), {}, QStringLiteral("1990"),
-             QStringLiteral("matti@example.com"), QStringLiteral("2"), QStringLiteral("Qtc.wav")),
+        line(num(kFri), QStringLiteral("0800"), QStringLiteral("7.6.1990"), QStringLiteral("Syntymäpäivä Matti"), {},
+             QStringLiteral("1990"), QStringLiteral("matti@example.com"), QStringLiteral("2"),
+             QStringLiteral("Qtc.wav")),
         line(num(kFri), QStringLiteral("0800"), QStringLiteral("Joka päivä¤"), doc),
-        line(num(kFri), QStringLiteral("0800"), QStringLiteral("Joka päivä¤"),
-             QStringLiteral("Ajan tarkistus")),
+        line(num(kFri), QStringLiteral("0800"), QStringLiteral("Joka päivä¤"), QStringLiteral("Ajan tarkistus")),
         line(num(kFri), QStringLiteral("07.30"), QStringLiteral("Joka päivä¤"), QStringLiteral("Piste")),
-        line(num(kFri.addDays(1)), QStringLiteral("0800"), QStringLiteral("8.6.2024*"),
-             QStringLiteral("Huomenna")),
+        line(num(kFri.addDays(1)), QStringLiteral("0800"), QStringLiteral("8.6.2024*"), QStringLiteral("Huomenna")),
     };
     const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
     ASSERT_TRUE(WriteTextLines(file, lines).isEmpty());
-    const CliRun r = tiksu({QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"),
-                            QStringLiteral("2024-06-07 08:10"), QStringLiteral("--file"), file,
-                            QStringLiteral("--no-actions")});
+    const CliRun r =
+        tiksu({QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"),
+               QStringLiteral("2024-06-07 08:10"), QStringLiteral("--file"), file, QStringLiteral("--no-actions")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, (QStringList{
                          QStringLiteral("notice Syntymäpäivä Matti 34 v"),
@@ -81,18 +81,18 @@ TEST(RemindCli, PassPrintsEffectsInOrderAndRewritesTheFile) {
     EXPECT_TRUE(after.last().startsWith(QStringLiteral("45815 \t0800\t7.6.2025      \t2\tQtc.wav")));
 }
 
-TEST(RemindCli, NoActionsStartsNothingAndActionsStartThePrograms) {
+TEST(RemindCli, NoActionsStartsNothingAndActionsStartThePrograms)
+{
     TempDir dir;
     const QString script = dir.file(QStringLiteral("ohjelma.sh"));
     const QString marker = dir.file(QStringLiteral("ajettu"));
     dir.write(QStringLiteral("ohjelma.sh"), "#!/bin/sh\ntouch '" + QFile::encodeName(marker) + "'\n");
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
-    const QString reminder = line(num(kFri), QStringLiteral("0800"), QStringLiteral("Joka päivä¤"), script,
-                                  {}, {}, {}, QStringLiteral("0"));
-    const QStringList args{QStringLiteral("remind"), QStringLiteral("pass"),
-                           QStringLiteral("--now"),  QStringLiteral("2024-06-07 08:00"),
-                           QStringLiteral("--file"), file};
+    const QString reminder =
+        line(num(kFri), QStringLiteral("0800"), QStringLiteral("Joka päivä¤"), script, {}, {}, {}, QStringLiteral("0"));
+    const QStringList args{QStringLiteral("remind"),           QStringLiteral("pass"),   QStringLiteral("--now"),
+                           QStringLiteral("2024-06-07 08:00"), QStringLiteral("--file"), file};
 
     ASSERT_TRUE(WriteTextLines(file, {reminder}).isEmpty());
     const CliRun dry = tiksu(args + QStringList{QStringLiteral("--no-actions")});
@@ -108,7 +108,8 @@ TEST(RemindCli, NoActionsStartsNothingAndActionsStartThePrograms) {
     EXPECT_TRUE(dir.exists(QStringLiteral("ajettu")));
 }
 
-TEST(RemindCli, StartMigratesThenRollsAndReportsBadLines) {
+TEST(RemindCli, StartMigratesThenRollsAndReportsBadLines)
+{
     TempDir dir;
     const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
     dir.write(QStringLiteral("Tiksuno3.txt"), "x1\r\n" + num(QDate(2023, 12, 24)).toLatin1() + "\tJoulu\r\n" +
@@ -123,7 +124,8 @@ TEST(RemindCli, StartMigratesThenRollsAndReportsBadLines) {
               num(QDate(2024, 5, 1)) + QStringLiteral(" \t0800\t1.5.2024\t1\tbird.wav\t\tVanha"));
 }
 
-TEST(RemindCli, DefaultFileIsInTheDataFolder) {
+TEST(RemindCli, DefaultFileIsInTheDataFolder)
+{
     TempDir home;
     const CliRun r = tiksu({QStringLiteral("remind"), QStringLiteral("start"), QStringLiteral("--now"),
                             QStringLiteral("2024-06-07 08:00")},
@@ -132,16 +134,15 @@ TEST(RemindCli, DefaultFileIsInTheDataFolder) {
     EXPECT_TRUE(home.exists(QStringLiteral(".local/share/Pirkom/Tiksuno3/Tiksuno3.txt")));
 }
 
-TEST(RemindCli, BadArgumentsExitWithTwo) {
+TEST(RemindCli, BadArgumentsExitWithTwo)
+{
     const QStringList cases[] = {
         {QStringLiteral("remind")},
         {QStringLiteral("remind"), QStringLiteral("kulje")},
         {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("start")},
         {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now")},
-        {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"),
-         QStringLiteral("2024-02-30 10:00")},
-        {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"),
-         QStringLiteral("7.6.2024 10:00")},
+        {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"), QStringLiteral("2024-02-30 10:00")},
+        {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"), QStringLiteral("7.6.2024 10:00")},
         {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--file")},
         {QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--kaikki")},
     };
@@ -154,7 +155,8 @@ TEST(RemindCli, BadArgumentsExitWithTwo) {
 }
 
 // Killing the program at any moment of a pass leaves the old file or the new one whole.
-TEST(RemindCli, KilledPassLeavesTheOldOrTheNewFile) {
+TEST(RemindCli, KilledPassLeavesTheOldOrTheNewFile)
+{
     TempDir dir;
     QStringList lines;
     for (int i = 0; i < 20000; ++i)
@@ -164,9 +166,8 @@ TEST(RemindCli, KilledPassLeavesTheOldOrTheNewFile) {
     const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
     ASSERT_TRUE(WriteTextLines(file, lines).isEmpty());
     const QByteArray oldBytes = dir.read(QStringLiteral("Tiksuno3.txt"));
-    const QStringList args{QStringLiteral("remind"),      QStringLiteral("pass"),
-                           QStringLiteral("--now"),       QStringLiteral("2024-06-07 08:00"),
-                           QStringLiteral("--file"),      file,
+    const QStringList args{QStringLiteral("remind"),           QStringLiteral("pass"),   QStringLiteral("--now"),
+                           QStringLiteral("2024-06-07 08:00"), QStringLiteral("--file"), file,
                            QStringLiteral("--no-actions")};
     ASSERT_EQ(tiksu(args).exitCode, 0);
     const QByteArray newBytes = dir.read(QStringLiteral("Tiksuno3.txt"));
@@ -187,8 +188,7 @@ TEST(RemindCli, KilledPassLeavesTheOldOrTheNewFile) {
         ::kill(pid_t(p.processId()), SIGKILL);
         p.waitForFinished();
         const QByteArray now = dir.read(QStringLiteral("Tiksuno3.txt"));
-        ASSERT_TRUE(now == oldBytes || now == newBytes)
-            << "round " << round << ": torn file of " << now.size();
+        ASSERT_TRUE(now == oldBytes || now == newBytes) << "round " << round << ": torn file of " << now.size();
         (now == oldBytes ? sawOld : sawNew)++;
     }
     // Not an assertion on speed: only a note of what the kills hit.

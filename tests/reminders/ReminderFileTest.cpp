@@ -10,33 +10,36 @@ using testsupport::TempDir;
 
 namespace {
 
-TEST(ReminderFile, Trimming) {
+TEST(ReminderFile, Trimming)
+{
     EXPECT_EQ(TrimTrailingSpaces(QStringLiteral(" 45000  ")), QStringLiteral(" 45000"));
     EXPECT_EQ(TrimTrailingSpaces(QStringLiteral("7.6.2025\t ")), QStringLiteral("7.6.2025\t"));
     EXPECT_EQ(TrimLine(QStringLiteral(" \t45000\tx\t\t\r")), QStringLiteral("45000\tx"));
     EXPECT_EQ(TrimLine(QStringLiteral(" \t ")), QString());
 }
 
-TEST(ReminderFile, FieldsFromCarryEverythingAfter) {
+TEST(ReminderFile, FieldsFromCarryEverythingAfter)
+{
     const QString l = QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\t12\t13");
     EXPECT_EQ(ReminderField(l, 3), QStringLiteral("3"));
     EXPECT_EQ(ReminderField(l, 14), QString());
     EXPECT_EQ(ReminderFieldsFrom(l, 10), QStringLiteral("10\t11\t12\t13"));
 }
 
-TEST(ReminderFile, PathsNamedByMessages) {
+TEST(ReminderFile, PathsNamedByMessages)
+{
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", "/home/testi");
     EXPECT_EQ(ReminderTargetPath(QStringLiteral("/usr/bin/xclock")), QStringLiteral("/usr/bin/xclock"));
     EXPECT_EQ(ReminderTargetPath(QStringLiteral("~/muistio.odt")), QStringLiteral("/home/testi/muistio.odt"));
-    EXPECT_EQ(ReminderTargetPath(QStringLiteral("C:\\Ohjelmat\\x.exe")),
-              QStringLiteral("C:\\Ohjelmat\\x.exe"));
+    EXPECT_EQ(ReminderTargetPath(QStringLiteral("C:\\Ohjelmat\\x.exe")), QStringLiteral("C:\\Ohjelmat\\x.exe"));
     EXPECT_EQ(ReminderTargetPath(QStringLiteral("Kokous klo 10: tuo kahvia")), QString());
     EXPECT_EQ(ReminderTargetPath(QStringLiteral("~muistio")), QString());
     qputenv("HOME", oldHome);
 }
 
-TEST(ReminderFile, DatesAndRecurrenceWords) {
+TEST(ReminderFile, DatesAndRecurrenceWords)
+{
     QDate d;
     EXPECT_TRUE(ParseReminderDate(QStringLiteral("24.12.2024"), &d));
     EXPECT_EQ(d, QDate(2024, 12, 24));
@@ -56,7 +59,8 @@ struct MigrationCase {
     QByteArray after; // empty: unchanged
 };
 
-TEST(ReminderFile, Migration) {
+TEST(ReminderFile, Migration)
+{
     const MigrationCase cases[] = {
         {"current layout is never changed, whatever follows",
          "45000\t0730\tJoka p\xE4iv\xE4\t1\tbird.wav\t\tA\r\n45001\tMaanantai\t0800\t1\tbird.wav\t\tB\r\n",
@@ -89,7 +93,8 @@ TEST(ReminderFile, Migration) {
     }
 }
 
-TEST(ReminderFile, MigrationCreatesAMissingFileEmpty) {
+TEST(ReminderFile, MigrationCreatesAMissingFileEmpty)
+{
     TempDir dir;
     const MigrationResult r = MigrateReminderFile(dir.file(QStringLiteral("Tiksuno3.txt")));
     EXPECT_TRUE(r.created);
@@ -97,18 +102,18 @@ TEST(ReminderFile, MigrationCreatesAMissingFileEmpty) {
     EXPECT_TRUE(dir.read(QStringLiteral("Tiksuno3.txt")).isEmpty());
 }
 
-TEST(ReminderFile, RollPastYearly) {
+TEST(ReminderFile, RollPastYearly)
+{
     TempDir dir;
     const QDate today(2024, 3, 2);
-    const QByteArray before =
-        "roskaa\r\n"
-        "\r\n" +
-        num(QDate(2022, 12, 24)).toLatin1() +
-        "\t 1800 \t24.12.2022\t1\tbell.wav\t\tJoulu\t\t\t10\t11\t12\r\n" +
-        num(QDate(2024, 2, 29)).toLatin1() + "\t1200\t29.2.2024\t1\tbird.wav\t\tKarkaus\r\n" +
-        num(QDate(2024, 1, 5)).toLatin1() + "\t0800\t5.1.2024*\t1\tbird.wav\t\tKerran\r\n" +
-        num(QDate(2024, 1, 5)).toLatin1() + "\t0800\tJoka p\xE4iv\xE4\t1\tbird.wav\t\tArki\r\n" +
-        num(QDate(2024, 5, 1)).toLatin1() + "\t0800\t1.5.2024\t1\tbird.wav\t\tTuleva\r\n";
+    const QByteArray before = "roskaa\r\n"
+                              "\r\n" +
+                              num(QDate(2022, 12, 24)).toLatin1() +
+                              "\t 1800 \t24.12.2022\t1\tbell.wav\t\tJoulu\t\t\t10\t11\t12\r\n" +
+                              num(QDate(2024, 2, 29)).toLatin1() + "\t1200\t29.2.2024\t1\tbird.wav\t\tKarkaus\r\n" +
+                              num(QDate(2024, 1, 5)).toLatin1() + "\t0800\t5.1.2024*\t1\tbird.wav\t\tKerran\r\n" +
+                              num(QDate(2024, 1, 5)).toLatin1() + "\t0800\tJoka p\xE4iv\xE4\t1\tbird.wav\t\tArki\r\n" +
+                              num(QDate(2024, 5, 1)).toLatin1() + "\t0800\t1.5.2024\t1\tbird.wav\t\tTuleva\r\n";
     dir.write(QStringLiteral("Tiksuno3.txt"), before);
     const RollResult r = RollPastYearly(dir.file(QStringLiteral("Tiksuno3.txt")), today);
     EXPECT_EQ(r.report, QStringList{QStringLiteral("Virhe: sDT=roska roskaa")});
@@ -120,13 +125,13 @@ TEST(ReminderFile, RollPastYearly) {
         num(QDate(2024, 1, 5)).toLatin1() + "\t0800\t5.1.2024*\t1\tbird.wav\t\tKerran\r\n" +
         num(QDate(2024, 1, 5)).toLatin1() + "\t0800\tJoka p\xE4iv\xE4\t1\tbird.wav\t\tArki\r\n" +
         num(QDate(2024, 5, 1)).toLatin1() + "\t0800\t1.5.2024\t1\tbird.wav\t\tTuleva\r\n" +
-        num(QDate(2023, 12, 24)).toLatin1() +
-        " \t1800\t24.12.2023\t1\tbell.wav\t\tJoulu\t\t\t10\t11\t12\r\n" + num(QDate(2025, 3, 1)).toLatin1() +
-        " \t1200\t1.3.2025\t1\tbird.wav\t\tKarkaus\r\n";
+        num(QDate(2023, 12, 24)).toLatin1() + " \t1800\t24.12.2023\t1\tbell.wav\t\tJoulu\t\t\t10\t11\t12\r\n" +
+        num(QDate(2025, 3, 1)).toLatin1() + " \t1200\t1.3.2025\t1\tbird.wav\t\tKarkaus\r\n";
     EXPECT_EQ(dir.read(QStringLiteral("Tiksuno3.txt")), expected);
 }
 
-TEST(ReminderFile, RollPastYearlyLeavesACurrentFileAlone) {
+TEST(ReminderFile, RollPastYearlyLeavesACurrentFileAlone)
+{
     TempDir dir;
     const QByteArray before = num(QDate(2024, 5, 1)).toLatin1() + "\t0800\t1.5.2024\t1\tbird.wav\t\tTuleva\n";
     dir.write(QStringLiteral("Tiksuno3.txt"), before);
