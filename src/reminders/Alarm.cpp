@@ -127,7 +127,9 @@ void TAlarm::Start(const QString& soundFile, const QString& count, VisibleFlag w
             return;
         ++r.running;
     }
-    std::thread([alarm = TAlarm(soundFile, count, std::move(windowVisible))]() mutable {
+    // The file is looked up here, on the caller's thread, where the folders live.
+    const QString path = ResolveSoundFile(soundFile);
+    std::thread([alarm = TAlarm(path, count, std::move(windowVisible))]() mutable {
         {
             CanberraAlarmPlayer player;
             alarm.Execute(player);

@@ -114,6 +114,7 @@ void TMessForm::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         for (QLabel* line : lbMes)
             line->clear();
+        btSposti->hide();
         applyColors();
         raise();
     }

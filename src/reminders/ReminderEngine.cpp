@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -244,6 +245,9 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
 {
     QStringList lines = input;
     int count = 0;
+    // The e-mail button belongs to the latest alarm: it goes when another
+    // alarm comes, not at every quiet minute while the user is away.
+    bool mailHidden = false;
     // A removed line is not stepped over: the next one moves into its place.
     for (int i = 0; i < lines.size();) {
         bool removed = false;
@@ -251,6 +255,8 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
             if (!TrimLine(lines[i]).isEmpty()) {
                 DueDetails due;
                 if (ReminderAppliesNow(ctx, lines, i, state, actions, &due)) {
+                    if (!std::exchange(mailHidden, true))
+                        actions.hideMail();
                     ++count;
                     removed = fireReminder(ctx, lines, i, due, state, actions);
                 }
@@ -281,7 +287,6 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
     }
     if (!QFileInfo::exists(path))
         return result;
-    actions.hideMail();
     const TextFileContent content = ReadTextFile(path);
     if (!content.ok) {
         // Never write over a file that could not be read.

@@ -60,12 +60,14 @@ TEST_F(MessFormTest, ShowingEmptiesTheLinesAndTheAlarmsSeeItHidden)
     const auto visible = form.visibleFlag();
     EXPECT_FALSE(visible->load());
     form.PostNotice(QStringLiteral("vanha"));
+    form.showMailButton(QStringLiteral("a@b.fi"));
     EXPECT_TRUE(visible->load());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     form.close();
     EXPECT_FALSE(visible->load());
     form.PostNotice(QStringLiteral("uusi"));
     EXPECT_EQ(form.lines(), (QStringList{QStringLiteral("uusi"), QString(), QString()}));
+    EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
 }
 
 TEST_F(MessFormTest, ColoursComeFromToolkitNames)

@@ -308,7 +308,7 @@ TEST(Engine, ProgramsDocumentsAndMissingPaths)
     qputenv("HOME", oldHome);
 }
 
-TEST(Engine, EmailIsOfferedAfterTheNoticeAndHiddenAtEachPass)
+TEST(Engine, EmailIsOfferedAfterTheNoticeAndHiddenWhenAnotherAlarmComes)
 {
     TempDir dir;
     const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
@@ -319,10 +319,10 @@ TEST(Engine, EmailIsOfferedAfterTheNoticeAndHiddenAtEachPass)
     ReminderEngineState state;
     RecordingActions actions;
     RunReminderPass(file, at(kFri, 7, 59), state, actions);
-    EXPECT_EQ(actions.hideMailCalls, 1);
+    EXPECT_EQ(actions.hideMailCalls, 0);
     EXPECT_TRUE(actions.effects.isEmpty());
     RunReminderPass(file, at(kFri, 8, 0), state, actions);
-    EXPECT_EQ(actions.hideMailCalls, 2);
+    EXPECT_EQ(actions.hideMailCalls, 1);
     EXPECT_EQ(actions.effects,
               (QStringList{QStringLiteral("notice Hääpäivä Liisa ja Pekka 44 v"),
                            QStringLiteral("mail liisa@example.com"), QStringLiteral("sound bird.wav 1")}));
@@ -462,7 +462,6 @@ TEST(Engine, MissingFileEndsThePassQuietly)
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_FALSE(dir.exists(QStringLiteral("Tiksuno3.txt")));
-    EXPECT_EQ(actions.hideMailCalls, 0);
 }
 
 TEST(Engine, PassSortsAndWritesWindowsText)
