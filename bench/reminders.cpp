@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace {
 
 class CountingActions : public AlarmActions {
@@ -44,7 +46,9 @@ QStringList reminderLines(int count, const QDate& today)
             dayText = words[(i / 4) % 4];
         }
         lines << QStringList{QString::number(DayNumber(day)),
-                             QStringLiteral("%1%2").arg(i % 24, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                             QStringLiteral("%1%2")
+                                 .arg(i % 24, 2, 10, QLatin1Char('0'))
+                                 .arg(i % 60, 2, 10, QLatin1Char('0')),
                              dayText,
                              QStringLiteral("1"),
                              QStringLiteral("bird.wav"),
@@ -57,26 +61,73 @@ QStringList reminderLines(int count, const QDate& today)
     return lines;
 }
 
-void BM_ReminderPass(benchmark::State& state)
+// The usual minute: nothing is due, the sorted file needs no rewrite.
+void BM_ReminderPassQuiet(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Tiksuno3.txt"));
     const QDate today(2024, 6, 7);
-    const QStringList lines = reminderLines(int(state.range(0)), today);
-    // The same minute every time: after the first pass nothing more is due,
-    // which is what nearly every pass of a real day looks like.
     const QDateTime now(today, QTime(12, 0));
-    WriteTextLines(path, lines);
+    WriteTextLines(path, reminderLines(int(state.range(0)), today));
     ReminderEngineState engine;
     CountingActions actions;
-    RunReminderPass(path, now, engine, actions);
+    RunReminderPass(path, now, engine, actions); // settles what was due
     for (auto _ : state) {
         const PassResult r = RunReminderPass(path, now, engine, actions);
         benchmark::DoNotOptimize(r.wrote);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReminderPass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReminderPassQuiet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A pass that must rewrite: the file comes unsorted, as after an edit.
+void BM_ReminderPassRewrite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tiksuno3.txt"));
+    const QDate today(2024, 6, 7);
+    const QDateTime now(today, QTime(12, 0));
+    QStringList lines = reminderLines(int(state.range(0)), today);
+    ReminderEngineState engine;
+    CountingActions actions;
+    WriteTextLines(path, lines);
+    RunReminderPass(path, now, engine, actions);
+    std::reverse(lines.begin(), lines.end());
+    for (auto _ : state) {
+        state.PauseTiming();
+        WriteTextLines(path, lines);
+        state.ResumeTiming();
+        const PassResult r = RunReminderPass(path, now, engine, actions);
+        benchmark::DoNotOptimize(r.wrote);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReminderPassRewrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The parts of a pass: deciding and sorting in memory, and the atomic write
+// (QSaveFile: temporary file, flush to disk, rename).
+void BM_DecideAndSort(benchmark::State& state)
+{
+    const QDate today(2024, 6, 7);
+    const QStringList lines = reminderLines(int(state.range(0)), today);
+    const auto ctx = ReminderPassContext::make(QDateTime(today, QTime(12, 0)));
+    ReminderEngineState engine;
+    CountingActions actions;
+    const QStringList settled = RunReminderPassOnLines(lines, *ctx, engine, actions);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RunReminderPassOnLines(settled, *ctx, engine, actions));
+}
+BENCHMARK(BM_DecideAndSort)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_AtomicWrite(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tiksuno3.txt"));
+    const QStringList lines = reminderLines(int(state.range(0)), QDate(2024, 6, 7));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(WriteTextLines(path, lines));
+}
+BENCHMARK(BM_AtomicWrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

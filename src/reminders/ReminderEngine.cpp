@@ -1,5 +1,6 @@
 #include "reminders/ReminderEngine.h"
 
+#include "core/AtomicFile.h"
 #include "core/DateUtils.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
@@ -29,6 +30,28 @@ std::optional<int> nextRecurrenceDay(const QString& two, const ReminderPassConte
         if (recurrenceMatches(two, WeekdayName(ctx.today.addDays(k)).left(2)))
             return ctx.dayNumber + k;
     return std::nullopt;
+}
+
+// Field `n` (1-based) of a line without copying it.
+QStringView fieldView(QStringView line, int n)
+{
+    for (int k = 1; k < n; ++k) {
+        const qsizetype at = line.indexOf(u'\t');
+        if (at < 0)
+            return {};
+        line = line.mid(at + 1);
+    }
+    const qsizetype at = line.indexOf(u'\t');
+    return at < 0 ? line : line.left(at);
+}
+
+QStringView trimmedView(QStringView text)
+{
+    while (!text.isEmpty() && text.front().unicode() <= 0x20)
+        text = text.mid(1);
+    while (!text.isEmpty() && text.back().unicode() <= 0x20)
+        text.chop(1);
+    return text;
 }
 
 QString beforeMarker(const QString& text, QChar marker)
@@ -139,12 +162,18 @@ std::optional<ReminderPassContext> ReminderPassContext::make(const QDateTime& no
 bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index, ReminderEngineState& state,
                         AlarmActions& actions, DueDetails* details)
 {
-    const QString line = TrimLine(lines[index]);
+    // Most lines lie ahead; their day number alone decides.
+    QStringView dayField = fieldView(trimmedView(lines[index]), 1);
+    while (dayField.endsWith(u' '))
+        dayField.chop(1);
     bool numberOk = false;
-    const double day = TrimTrailingSpaces(ReminderField(line, 1)).toDouble(&numberOk);
+    const double day = dayField.toDouble(&numberOk);
     if (!numberOk || !std::isfinite(day))
         return false;
     const double today = ctx.dayNumber;
+    if (day > today)
+        return false;
+    const QString line = TrimLine(lines[index]);
     QString dayText = TrimTrailingSpaces(ReminderField(line, 3));
     DueDetails due;
     bool applies = false;
@@ -252,7 +281,7 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
     for (int i = 0; i < lines.size();) {
         bool removed = false;
         try {
-            if (!TrimLine(lines[i]).isEmpty()) {
+            if (!trimmedView(lines[i]).isEmpty()) {
                 DueDetails due;
                 if (ReminderAppliesNow(ctx, lines, i, state, actions, &due)) {
                     if (!std::exchange(mailHidden, true))
@@ -287,15 +316,21 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
     }
     if (!QFileInfo::exists(path))
         return result;
-    const TextFileContent content = ReadTextFile(path);
-    if (!content.ok) {
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes)) {
         // Never write over a file that could not be read.
         result.error = QStringLiteral("cannot read ") + path;
         return result;
     }
     result.ran = true;
-    const QStringList lines = RunReminderPassOnLines(content.lines, *ctx, state, actions, &result.fired);
-    result.error = WriteTextLines(path, lines);
+    const QStringList lines =
+        RunReminderPassOnLines(SplitLines(DecodeText(bytes)), *ctx, state, actions, &result.fired);
+    // A quiet minute leaves the file as it was: the same bytes are not
+    // flushed to the disk again every minute of the day.
+    const QByteArray updated = EncodeLines(lines);
+    if (updated == bytes)
+        return result;
+    result.error = SaveFileAtomically(path, updated);
     result.wrote = result.error.isEmpty();
     return result;
 }

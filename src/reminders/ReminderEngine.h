@@ -63,8 +63,8 @@ bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int 
                         AlarmActions& actions, DueDetails* details = nullptr);
 
 struct PassResult {
-    bool ran = false; // the file was read and a pass made
-    bool wrote = false;
+    bool ran = false;   // the file was read and a pass made
+    bool wrote = false; // false also when the pass changed nothing
     int fired = 0;
     QString error; // why the file could not be read or written
 };

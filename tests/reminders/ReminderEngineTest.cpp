@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 using namespace remindertest;
 using testsupport::TempDir;
 
@@ -462,6 +464,23 @@ TEST(Engine, MissingFileEndsThePassQuietly)
     EXPECT_FALSE(r.ran);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_FALSE(dir.exists(QStringLiteral("Tiksuno3.txt")));
+}
+
+TEST(Engine, QuietPassLeavesTheFileAlone)
+{
+    TempDir dir;
+    const QString file = dir.file(QStringLiteral("Tiksuno3.txt"));
+    dir.write(QStringLiteral("Tiksuno3.txt"), QByteArray("45451\t0800\tLauantai\t1\tbird.wav\t\tA\r\n"));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    ReminderEngineState state;
+    RecordingActions actions;
+    const PassResult r = RunReminderPass(file, at(kFri, 12, 0), state, actions);
+    EXPECT_TRUE(r.ran);
+    EXPECT_FALSE(r.wrote);
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino); // a rewrite renames a new file into place
 }
 
 TEST(Engine, PassSortsAndWritesWindowsText)
