@@ -2,6 +2,11 @@
 
 #include "core/AppFolders.h"
 #include "core/AppIcon.h"
+#include "core/Form3.h"
+#include "reminders/Alarm.h"
+#include "reminders/AlarmDriver.h"
+#include "reminders/MessForm.h"
+#include "reminders/ReminderFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -10,6 +15,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 TMamForm::TMamForm(QWidget* parent) : QWidget(parent)
 {
@@ -141,3 +147,69 @@ void TMamForm::closeEvent(QCloseEvent* event)
     event->accept();
     QApplication::quit();
 }
+
+// --- Reminder engine ------------------------------------------------------
+// Until the analog clock raises the minute event, a timer aligned to the
+// wall-clock minute drives the passes.
+
+QString TMamForm::reminderFilePath() const { return DataFolder() + ReminderFileName(); }
+
+void TMamForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!m_startupPassesDone) {
+        m_startupPassesDone = true;
+        runStartupPasses();
+    }
+}
+
+void TMamForm::runStartupPasses()
+{
+    MigrateReminderFile(reminderFilePath());
+    m_reminderCheckEnabled = true;
+    m_engine.lastAlarmSound = m_settings.sound;
+    m_engine.lastAlarmCount = m_settings.maxCount;
+    MessForm()->setColors(m_settings.mcolor, m_settings.tcolor);
+    // Alarm threads must be gone before the program's objects are.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); });
+    AmCounter();
+    const RollResult rolled = RollPastYearly(reminderFilePath(), QDate::currentDate());
+    if (!rolled.report.isEmpty()) {
+        Form3()->showOutput();
+        for (const QString& line : rolled.report)
+            Form3()->addLine(line);
+    }
+    scheduleMinuteTick();
+}
+
+void TMamForm::scheduleMinuteTick()
+{
+    if (!m_minuteTimer) {
+        m_minuteTimer = new QTimer(this);
+        m_minuteTimer->setSingleShot(true);
+        m_minuteTimer->setTimerType(Qt::PreciseTimer);
+        connect(m_minuteTimer, &QTimer::timeout, this, &TMamForm::minuteTick);
+    }
+    // A little past the turn of the minute, so the pass sees the new minute.
+    const int msIntoMinute = QTime::currentTime().msecsSinceStartOfDay() % 60000;
+    m_minuteTimer->start(60000 - msIntoMinute + 50);
+}
+
+void TMamForm::minuteTick()
+{
+    if (m_reminderCheckEnabled)
+        AmCounter();
+    scheduleMinuteTick();
+}
+
+void TMamForm::AmCounter()
+{
+    m_engine.checkEnabled = m_reminderCheckEnabled;
+    UiAlarmActions actions;
+    RunReminderPass(reminderFilePath(), QDateTime::currentDateTime(), m_engine, actions);
+    m_reminderCheckEnabled = m_reminderCheckEnabled && m_engine.checkEnabled;
+    m_settings.sound = m_engine.lastAlarmSound;
+    m_settings.maxCount = m_engine.lastAlarmCount;
+    actions.showPendingErrors();
+}
+// --- end of reminder engine -------------------------------------------------

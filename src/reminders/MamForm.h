@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/MamSettings.h"
+#include "reminders/ReminderEngine.h"
 
 #include <QWidget>
 
 class QMenu;
 class QSystemTrayIcon;
+class QTimer;
 
 // The clock window that stays on the screen all day. It owns the tray icon
 // and the program's start-up and shutdown steps.
@@ -25,8 +27,17 @@ public:
     void trayLeftClick();
     void trayRightClick();
 
+    // --- Reminder engine: start-up passes and the once-a-minute pass ---
+    void AmCounter();
+    void runStartupPasses();
+    void minuteTick();
+    const ReminderEngineState& engineState() const { return m_engine; }
+    QString reminderFilePath() const;
+    // --- end of reminder engine ---
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -40,4 +51,11 @@ private:
     int m_rememberedOpenHeight = 0;
     bool m_reminderCheckEnabled = false;
     bool m_closing = false;
+
+    // --- Reminder engine ---
+    void scheduleMinuteTick();
+    ReminderEngineState m_engine;
+    QTimer* m_minuteTimer = nullptr;
+    bool m_startupPassesDone = false;
+    // --- end of reminder engine ---
 };

@@ -1,0 +1,198 @@
+#include "reminders/ReminderFile.h"
+
+#include "core/DateUtils.h"
+#include "core/TextFile.h"
+#include "core/TextUtils.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+const QString kTab = QStringLiteral("\t");
+
+bool isBlankOrControl(QChar c) { return c.unicode() <= 0x20; }
+
+// An alarm time as the current layout writes it: empty, digits, or hours and
+// minutes with a colon.
+bool looksLikeAlarmTime(const QString& text)
+{
+    if (text.isEmpty() || IsAllDigits(text))
+        return true;
+    const int colon = text.indexOf(QLatin1Char(':'));
+    if (colon < 1 || colon > 2 || text.size() != colon + 3)
+        return false;
+    return IsAllDigits(text.left(colon)) && IsAllDigits(text.mid(colon + 1));
+}
+} // namespace
+
+QString ReminderFileName() { return QStringLiteral("Tiksuno3.txt"); }
+
+QString TrimTrailingSpaces(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] == QLatin1Char(' '))
+        --end;
+    return text.left(end);
+}
+
+QString TrimLine(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlankOrControl(text[start]))
+        ++start;
+    while (end > start && isBlankOrControl(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString ReminderField(const QString& line, int n) { return ExtractFields(line, kTab, n, 1); }
+
+QString ReminderFieldsFrom(const QString& line, int n) { return ExtractFields(line, kTab, n, INT_MAX); }
+
+void SortReminderLines(QStringList& lines)
+{
+    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+}
+
+bool ParseReminderDate(const QString& dayText, QDate* date)
+{
+    QString d, m, y;
+    if (!ParseDateText(dayText, d, m, y))
+        return false;
+    if (date) {
+        // Years up to 1000 are accepted as typed; Qt has no year 0.
+        const int year = y.toInt();
+        *date = QDate(year == 0 ? 1 : year, m.toInt(), d.toInt());
+        if (!date->isValid())
+            *date = SameDayInYear(QDate(2000, m.toInt(), d.toInt()), year == 0 ? 1 : year);
+    }
+    return true;
+}
+
+QDate SameDayInYear(const QDate& date, int year)
+{
+    if (year == 0)
+        year = 1;
+    const QDate same(year, date.month(), date.day());
+    if (same.isValid())
+        return same;
+    if (date.month() == 2 && date.day() == 29)
+        return QDate(year, 3, 1);
+    return {};
+}
+
+QString ReminderTargetPath(const QString& message)
+{
+    if (message.contains(QStringLiteral(":\\")))
+        return message;
+    if (message.startsWith(QStringLiteral("~/")))
+        return QDir::homePath() + message.mid(1);
+    if (message.startsWith(QLatin1Char('/')))
+        return message;
+    return {};
+}
+
+MigrationResult MigrateReminderFile(const QString& path)
+{
+    MigrationResult result;
+    if (!QFileInfo::exists(path)) {
+        result.error = WriteTextLines(path, {});
+        result.created = result.error.isEmpty();
+        return result;
+    }
+    const TextFileContent content = ReadTextFile(path);
+    if (!content.ok) {
+        result.error = QStringLiteral("cannot read");
+        return result;
+    }
+    // The old layout had the day text in field 2 and the alarm time in field 3.
+    // A file is taken for old only when no numbered line has an alarm time in
+    // field 2 and at least one has one in field 3: a current file whose alarm
+    // times are all empty or written with a colon must not be swapped.
+    QStringList converted;
+    QStringList others;
+    bool oldLayoutSeen = false;
+    for (const QString& raw : content.lines) {
+        const QString line = TrimLine(raw);
+        if (line.isEmpty())
+            continue;
+        const QString f1 = TrimLine(ReminderField(line, 1));
+        if (!IsAllDigits(f1)) {
+            others << raw;
+            continue;
+        }
+        const QString f2 = TrimLine(ReminderField(line, 2));
+        const QString f3 = TrimLine(ReminderField(line, 3));
+        if (looksLikeAlarmTime(f2))
+            return result;
+        if (looksLikeAlarmTime(f3))
+            oldLayoutSeen = true;
+        converted << f1 + kTab + f3 + kTab + f2 + kTab + ReminderFieldsFrom(line, 4);
+    }
+    if (!oldLayoutSeen)
+        return result;
+    // Lines that are not reminders are kept: the conversion must not lose text.
+    converted << others;
+    SortReminderLines(converted);
+    result.error = WriteTextLines(path, converted);
+    result.converted = result.error.isEmpty();
+    return result;
+}
+
+RollResult RollPastYearly(const QString& path, const QDate& today)
+{
+    RollResult result;
+    if (!QFileInfo::exists(path))
+        return result;
+    const TextFileContent content = ReadTextFile(path);
+    if (!content.ok) {
+        result.error = QStringLiteral("cannot read");
+        return result;
+    }
+    const int todayNumber = DayNumber(today);
+    QStringList kept;
+    QStringList rolled;
+    for (const QString& raw : content.lines) {
+        const QString line = TrimLine(raw);
+        if (line.isEmpty()) {
+            kept << raw;
+            continue;
+        }
+        const QString head = line.left(5);
+        int ignored = 0;
+        if (!ToIntStrict(head, ignored)) {
+            result.report << QStringLiteral("Virhe: sDT=") + head + QLatin1Char(' ') + line;
+            kept << raw;
+            continue;
+        }
+        const QString dayText = TrimLine(ReminderField(line, 3));
+        int day = 0;
+        const bool yearlyDated = !dayText.contains(kOnceMarker) && !dayText.isEmpty() && IsDigitChar(dayText[0]);
+        if (!yearlyDated || !ToIntStrict(TrimLine(ReminderField(line, 1)), day) || day >= todayNumber) {
+            kept << raw;
+            continue;
+        }
+        QDate date = ValueToDate(day);
+        if (date.month() == 2 && date.day() == 29)
+            date = QDate(date.year(), 3, 1);
+        const QDate next = SameDayInYear(date, date.year() + 1);
+        if (!next.isValid()) {
+            kept << raw;
+            continue;
+        }
+        rolled << QString::number(DayNumber(next)) + QLatin1Char(' ') + kTab + TrimBlanks(ReminderField(line, 2)) +
+                      kTab + ShortDateText(next) + kTab + ReminderFieldsFrom(line, 4);
+    }
+    result.rolled = int(rolled.size());
+    if (rolled.isEmpty())
+        return result;
+    result.error = WriteTextLines(path, kept + rolled);
+    result.wrote = result.error.isEmpty();
+    return result;
+}
