@@ -8,6 +8,7 @@
 #include "reminders/Alarm.h"
 #include "reminders/ReminderEngine.h"
 #include "reminders/ReminderFile.h"
+#include "tools/timecheck/TimeClient.h"
 
 #include <QDateTime>
 
@@ -42,7 +43,10 @@ public:
     bool timeCheck() override
     {
         cliOut(QStringLiteral("timecheck"));
-        return false;
+        if (!m_perform)
+            return false;
+        const QString data = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot()).dataFolder;
+        return SyncClockWithHost(StoredTimeServerHost(data + QStringLiteral("settings.ini")));
     }
     void error(const QString& text) override { cliOut(QStringLiteral("error ") + text); }
 

@@ -1,6 +1,7 @@
 #include "reminders/AlarmDriver.h"
 
-// The one place where the reminder engine reaches the internet time check.
-// Until the time check window exists the correction counts as failed, which
-// the engine reports as "Yhteyttä ei saatu".
-bool ReminderSyncClock() { return false; }
+#include "tools/timecheck/TimeForm.h"
+
+// The one place where the reminder engine reaches the internet time check:
+// the window is made when needed but not shown.
+bool ReminderSyncClock() { return TimeForm()->SyncClock(); }

@@ -1,5 +1,7 @@
 #include "tools/timecheck/TimeClient.h"
 
+#include "core/IniFile.h"
+
 #include "core/ClockText.h"
 #include "core/DateUtils.h"
 
@@ -138,6 +140,14 @@ const QStringList& TimeServerHosts()
 }
 
 QString DefaultTimeServerHost() { return QStringLiteral("time.nist.gov"); }
+
+QString StoredTimeServerHost(const QString& settingsIni)
+{
+    const QString host = IniFile(settingsIni)
+                             .readString(QStringLiteral("TimeForm"), QStringLiteral("TimeServer"), QStringLiteral("-1"))
+                             .trimmed();
+    return host.isEmpty() || host == QStringLiteral("-1") ? DefaultTimeServerHost() : host;
+}
 
 qint64 TimeProtocolToUnixSeconds(quint32 value)
 {

@@ -17,6 +17,8 @@ inline constexpr int kTimeReadTimeoutMs = 2500;
 // The public servers offered in the time check window, sorted, and the default.
 const QStringList& TimeServerHosts();
 QString DefaultTimeServerHost();
+// The host chosen in the time check window (settings.ini, "TimeForm"), else the default.
+QString StoredTimeServerHost(const QString& settingsIni);
 
 // The 32-bit count wraps on 7 February 2036; a value with its top bit clear
 // belongs to the next era. Returns seconds since 1970-01-01 UT.

@@ -6,6 +6,7 @@
 #include "core/WindowGeometry.h"
 #include "core/IniFile.h"
 
+#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -146,9 +147,7 @@ void TTimeForm::FormCreate()
     ClearForm();
     const IniFile ini(settingsPath());
 
-    QString host = ini.readString(kOwnSection, kServerKey, QStringLiteral("-1")).trimmed();
-    if (host.isEmpty() || host == QStringLiteral("-1"))
-        host = DefaultTimeServerHost();
+    const QString host = StoredTimeServerHost(settingsPath());
     const int index = cbxHost->findText(host);
     if (index >= 0)
         cbxHost->setCurrentIndex(index);
@@ -274,4 +273,12 @@ void TTimeForm::closeEvent(QCloseEvent* event)
     SaveWindowGeometry(this, ini, kMamSection, kGeometryKey, GeometryLayout::ConstTopLeftHeightWidth, true);
     ini.writeString(kOwnSection, kServerKey, cbxHost->currentText());
     event->accept();
+}
+
+TTimeForm* TimeForm()
+{
+    static QPointer<TTimeForm> form;
+    if (!form)
+        form = new TTimeForm();
+    return form;
 }

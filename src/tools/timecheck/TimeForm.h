@@ -69,3 +69,7 @@ class TTimeForm : public QMainWindow {
     QAction* mnuClose = nullptr;
     QTimer* Timer1 = nullptr;
 };
+
+// The program's time check window, created on first use and not shown; a new
+// one is made after the user has closed (and so destroyed) the last.
+TTimeForm* TimeForm();
