@@ -1,0 +1,334 @@
+#include "astro/BodyComputation.h"
+
+#include "astro/AngleFormat.h"
+#include "astro/Moon.h"
+#include "astro/NumberText.h"
+#include "astro/Planets.h"
+#include "astro/RiseSet.h"
+#include "astro/Sun.h"
+#include "astro/TimeScales.h"
+#include "astro/Topocentric.h"
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+namespace astro {
+
+namespace {
+
+// The text between the index-th and the next ":"; empty when there are too few.
+std::string FieldAtColon(std::string_view text, int index)
+{
+    for (int i = 0; i < index; ++i) {
+        const auto pos = text.find(':');
+        if (pos == std::string_view::npos)
+            return {};
+        text.remove_prefix(pos + 1);
+    }
+    return std::string(text.substr(0, text.find(':')));
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
+
+// The time field: hours 0..24 and minutes 0..60 whole, seconds 0..60; a missing minutes or
+// seconds part counts as 00.
+std::optional<double> ReadClockHours(const std::string& text)
+{
+    std::string minText = FieldAtColon(text, 1);
+    std::string secText = FieldAtColon(text, 2);
+    if (minText.empty())
+        minText = "00";
+    if (secText.empty())
+        secText = "00";
+    const auto h = ReadWholeNumber(FieldAtColon(text, 0));
+    const auto m = ReadWholeNumber(minText);
+    const auto s = ReadRealNumber(secText);
+    if (!h || !m || !s || *h < 0 || *h > 24 || *m < 0 || *m > 60 || *s < 0 || *s > 60)
+        return std::nullopt;
+    return *h + *m / 60.0 + *s / 3600.0;
+}
+
+struct Place {
+    double latitude;
+    double longitude; // west positive
+    double height;
+    double pressure;
+    double temperature;
+};
+
+std::optional<Place> ReadPlace(const BodyInput& in)
+{
+    if (IsBlank(in.latDeg) || IsBlank(in.lonDeg))
+        return std::nullopt;
+    const std::string latMin = in.latMin.empty() ? "0.0" : in.latMin;
+    const std::string lonMin = in.lonMin.empty() ? "0.0" : in.lonMin;
+    double lat = ParseDegMin(in.latDeg, latMin);
+    double lon = ParseDegMin(in.lonDeg, lonMin);
+    const auto height = ReadWholeNumber(in.height);
+    const auto pressure = ReadRealNumber(in.pressure);
+    const auto temperature = ReadRealNumber(in.temperature);
+    if (lat == kBadDegMin || lon == kBadDegMin || !height || !pressure || !temperature)
+        return std::nullopt;
+    if (in.south)
+        lat = -lat;
+    if (in.east)
+        lon = -lon;
+    return Place{lat, lon, static_cast<double>(*height), *pressure, *temperature};
+}
+
+std::string ShortDate(int day, int month, int year)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%d.%d.%04d", day, month, year);
+    return std::string(buf).substr(0, 10);
+}
+
+// Right ascension text of the catalogue, hours:minutes:seconds; parts not above 0 count 0.
+double StarRaHours(const std::string& text)
+{
+    const double h = ReadRealPrefix(FieldAtColon(text, 0));
+    const double m = ReadRealPrefix(FieldAtColon(text, 1));
+    const double s = ReadRealPrefix(FieldAtColon(text, 2));
+    return h + (m > 0 ? m / 60.0 : 0.0) + (s > 0 ? s / 3600.0 : 0.0);
+}
+
+// Declination text: whole degrees (a "-" also on "-00"), whole minutes, real seconds.
+double StarDecDegrees(const std::string& text)
+{
+    const std::string degText = FieldAtColon(text, 0);
+    const auto deg = static_cast<std::int16_t>(ReadWholeNumber(degText).value_or(0));
+    const int min = ReadWholeNumber(FieldAtColon(text, 1)).value_or(0);
+    const double sec = ReadRealPrefix(FieldAtColon(text, 2));
+    return DmsToDeg(deg, static_cast<std::uint8_t>(min), sec, HasMinusSign(degText));
+}
+
+enum class Kind { Sun, Moon, Star, Planet };
+
+struct BodyPlace {
+    double alpha;
+    double delta;
+    double parallax;
+    double moonDistance; // km, the Moon only
+};
+
+using PlanetFunction = PlanetResult (*)(double, double, BodyReport*);
+
+PlanetFunction PlanetFor(const std::string& name)
+{
+    if (name == kBodyJupiter)
+        return &JupiterPlace;
+    if (name == "MARS")
+        return &MarsPlace;
+    if (name == "MERKURIUS")
+        return &MercuryPlace;
+    if (name == kBodySaturn)
+        return &SaturnPlace;
+    if (name == "NEPTUNUS")
+        return &NeptunePlace;
+    if (name == "URANUS")
+        return &UranusPlace;
+    return &VenusPlace;
+}
+
+Kind KindOf(const std::string& name)
+{
+    if (name == kBodySun)
+        return Kind::Sun;
+    if (name == kBodyMoon)
+        return Kind::Moon;
+    if (name == kBodyStar)
+        return Kind::Star;
+    return Kind::Planet;
+}
+
+} // namespace
+
+namespace {
+
+void Compute(const BodyInput& in, BodyOutput& out)
+{
+    const std::string& name = in.bodyName;
+    const Kind kind = KindOf(name);
+    out.Label12 = kind == Kind::Star ? in.star.name : name;
+    out.satellitesVisible = name == kBodyJupiter;
+    out.phaseVisible = kind == Kind::Moon;
+    out.twilightVisible = kind == Kind::Sun;
+    out.magnitudeVisible = kind != Kind::Moon && kind != Kind::Sun;
+
+    const std::optional<Place> place = ReadPlace(in);
+    if (!place) {
+        out.failure = BodyFailure::Place;
+        out.messages.emplace_back(kPlaceMessage);
+        out.raiseSkyWindow = true;
+        return;
+    }
+    BodyReport& report = out.report;
+    report.add("Paikan latitudi:", FormatDms(place->latitude));
+    report.add("Paikan longitudi:", FormatDms(place->longitude));
+    report.add("Päivämäärä:", ShortDate(in.day, in.month, in.year));
+
+    const std::optional<double> hoursUT = ReadClockHours(in.timeUT);
+    if (!hoursUT) {
+        out.failure = BodyFailure::Time;
+        out.messages.emplace_back(kTimeMessage);
+        return;
+    }
+    report.add("Aika Utc:", in.timeUT.substr(0, 10));
+    report.add("", "");
+
+    // Time arguments: the planets count from 1900, everything else from 2000.
+    const bool planet = kind == Kind::Planet;
+    const auto timeArgs = [&](double hours, double& jd0, double& t) {
+        if (planet) {
+            const JulianDay1900 jd = JulianDayT1900(in.day, in.month, in.year, in.beforeCommonEra, hours);
+            jd0 = jd.jd0;
+            t = jd.t1900;
+            return jd.t2000At0h;
+        }
+        const JulianDay2000 jd = JulianDayT2000(in.day, in.month, in.year, in.beforeCommonEra, hours);
+        jd0 = jd.jd0;
+        t = jd.t2000;
+        return jd.t2000;
+    };
+    double jd0 = 0, t = 0;
+    double deltaT = DeltaT(timeArgs(*hoursUT, jd0, t));
+    // The recent table is for the years of the common era only.
+    if (!in.beforeCommonEra && in.year > 2000)
+        deltaT = DeltaTRecent(in.year, in.month);
+    if (in.deltaTFieldVisible) {
+        if (IsBlank(in.deltaT)) {
+            out.deltaTFieldText = FixedText(deltaT, 1);
+        } else if (const auto typed = ReadRealNumber(in.deltaT)) {
+            deltaT = *typed;
+        } else {
+            out.messages.emplace_back(kDecimalPointMessage);
+            deltaT = ReadRealPrefix(in.deltaT);
+        }
+    }
+
+    const PlanetFunction planetPlace = PlanetFor(name);
+    const double starRa = kind == Kind::Star ? StarRaHours(in.star.rightAscension) : 0.0;
+    const double starDec = kind == Kind::Star ? StarDecDegrees(in.star.declination) : 0.0;
+    const double starPmRa = ReadRealPrefix(in.star.properMotionRa);
+    const double starPmDec = ReadRealPrefix(in.star.properMotionDec);
+    const auto bodyAt = [&](double tt, double jd, BodyReport* rep) -> BodyPlace {
+        switch (kind) {
+        case Kind::Sun: {
+            const SunApparentResult s = SunApparent(tt, rep);
+            return {s.alpha, s.delta, s.parallax, 0.0};
+        }
+        case Kind::Moon: {
+            const MoonResult m = MoonPlace(tt, rep);
+            if (rep) {
+                out.lblPros = m.percentText + "%";
+                out.lbFas = m.phaseText;
+            }
+            return {m.alpha, m.delta, m.parallax, m.distance};
+        }
+        case Kind::Star: {
+            const EquatorialPlace s = StarApparentPlace(starRa, starDec, starPmRa, starPmDec, tt, rep);
+            return {s.alpha, s.delta, 0.0, 0.0};
+        }
+        case Kind::Planet:
+            break;
+        }
+        const PlanetResult p = planetPlace(tt, jd, rep);
+        if (rep) {
+            if (p.magnitude)
+                out.edMagn = FixedText(RoundToDecimals(*p.magnitude, 1), 1);
+            else
+                out.magnitudeVisible = false;
+        }
+        return {p.alpha, p.delta, p.parallax, 0.0};
+    };
+
+    const BodyPlace geo = bodyAt(t, jd0, &report);
+    if (kind == Kind::Star)
+        out.edMagn = in.star.magnitude;
+
+    const double height = place->height;
+    const TopocentricPlace topo = TopocentricRaDec(geo.parallax, place->longitude, place->latitude, height, *hoursUT,
+                                                   jd0, geo.alpha, geo.delta);
+    out.Edit1 = FixedText(jd0, 1);
+    out.Edit3 = FixedText(deltaT, 1) + " sek";
+    out.Edit5 = FormatHms(topo.alpha / 15.0);
+    out.Edit7 = FormatDms(topo.delta) + (topo.delta > 0.0 ? "  P" : "  E");
+
+    const SiderealTimes st = SiderealTime(*hoursUT, jd0);
+    report.add("Näennäinen tähtiaika:", FormatHms(st.apparent));
+    const double gha = GreenwichHourAngle(topo.alpha, st.apparent);
+    out.Edit9 = FormatDms(gha);
+
+    const HorizontalPlace hz = EquatorialToHorizontal(place->latitude, place->longitude, place->temperature,
+                                                      place->pressure, topo.delta, gha);
+    out.Edit10 = FormatDegMin(hz.localHourAngle);
+    report.add("Korkeus", FixedText(hz.altitude, 5) + "°");
+    report.add("Atsimuutti", FixedText(hz.azimuth, 5) + "°");
+    out.Edit11 = (hz.altitude < 0.0 ? "-" : "") + FormatDegMin(hz.altitude);
+    out.Edit12 = FixedText(hz.azimuth, 1) + "°";
+    const double apparentAltitude = hz.altitude + hz.refraction;
+    out.Panel2Visible = apparentAltitude >= 0.0;
+    if (out.Panel2Visible)
+        out.Edit13 = FormatDegMin(apparentAltitude);
+    if (kind == Kind::Moon)
+        MoonSemidiameterLine(geo.moonDistance, hz.altitude, report);
+
+    // Rising, transit and setting from the places at 0h dynamical time of three days.
+    const std::optional<double> diffValue = ReadRealNumber(in.difference);
+    const double diff = diffValue ? *diffValue : ReadRealPrefix(in.difference);
+    double jd0TD = 0, tTD = 0;
+    timeArgs(deltaT / 3600.0, jd0TD, tTD);
+    std::array<double, 3> alphas{}, deltas{};
+    for (int i = 0; i < 3; ++i) {
+        const BodyPlace p = bodyAt(tTD + (i - 1) / 36525.0, jd0TD + (i - 1), nullptr);
+        alphas[static_cast<std::size_t>(i)] = p.alpha;
+        deltas[static_cast<std::size_t>(i)] = p.delta;
+    }
+    const auto riseSet = [&](double h0) {
+        return RiseTransitSet(alphas, deltas, h0, deltaT, place->longitude, place->latitude, jd0TD, diff);
+    };
+    const double h0 = kind == Kind::Sun ? kH0Sun : kind == Kind::Moon ? kH0Moon : kH0StarOrPlanet;
+    const RiseTransitSetResult first = riseSet(h0);
+    if (!first.hasEvents()) {
+        out.Edit4 = first.text;
+        return;
+    }
+    const auto local = [&](double m) { return FormatLocalHm(24.0 * m, diff); };
+    out.Edit4 = local(first.m1);
+    out.Edit6 = local(first.m0);
+    out.Edit8 = local(first.m2);
+    if (kind == Kind::Sun) {
+        const std::array<std::pair<std::string*, std::string*>, 3> twilightFields = {
+            std::pair{&out.Edit14, &out.Edit15}, std::pair{&out.Edit16, &out.Edit17},
+            std::pair{&out.Edit18, &out.Edit19}};
+        for (std::size_t i = 0; i < twilightFields.size(); ++i) {
+            const RiseTransitSetResult tw = riseSet(kSunAltitudes[i + 1]);
+            if (tw.hasEvents()) {
+                *twilightFields[i].first = local(tw.m1);
+                *twilightFields[i].second = local(tw.m2);
+            }
+        }
+    }
+}
+
+} // namespace
+
+BodyOutput ComputeBody(const BodyInput& in)
+{
+    BodyOutput out;
+    try {
+        Compute(in, out);
+    } catch (const std::domain_error& e) {
+        // Absurd inputs (a Delta T of 1e300 s) can drive a tangent off the scale; the
+        // window reports it as an error and keeps what it had filled.
+        out.failure = BodyFailure::Computation;
+        out.messages.emplace_back(e.what());
+    }
+    return out;
+}
+
+} // namespace astro
