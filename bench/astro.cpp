@@ -18,8 +18,7 @@ constexpr double kJd0 = 2460462.5; // 2024 June 1
 constexpr double kT2000 = (kJd0 + 0.5 - 2451545.0) / 36525;
 constexpr double kT1900 = (kJd0 + 0.5 - 2415020.0) / 36525;
 
-void BM_MoonPlace(benchmark::State& state)
-{
+void BM_MoonPlace(benchmark::State& state) {
     double t = kT2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(MoonPlace(t));
@@ -28,8 +27,7 @@ void BM_MoonPlace(benchmark::State& state)
 }
 BENCHMARK(BM_MoonPlace);
 
-void BM_SunApparent(benchmark::State& state)
-{
+void BM_SunApparent(benchmark::State& state) {
     double t = kT2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(SunApparent(t));
@@ -38,9 +36,7 @@ void BM_SunApparent(benchmark::State& state)
 }
 BENCHMARK(BM_SunApparent);
 
-template <PlanetResult (*Place)(double, double, BodyReport*)>
-void BM_Planet(benchmark::State& state)
-{
+template <PlanetResult (*Place)(double, double, BodyReport*)> void BM_Planet(benchmark::State& state) {
     double t = kT1900;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Place(t, kJd0, nullptr));
@@ -56,8 +52,7 @@ BENCHMARK(BM_Planet<UranusPlace>)->Name("BM_UranusPlace");
 BENCHMARK(BM_Planet<NeptunePlace>)->Name("BM_NeptunePlace");
 
 // The Sun's rising and setting with its three twilights from the same three places.
-void BM_RiseTransitSetSun(benchmark::State& state)
-{
+void BM_RiseTransitSetSun(benchmark::State& state) {
     std::array<double, 3> alpha{}, delta{};
     for (int i = 0; i < 3; ++i) {
         const SunApparentResult s = SunApparent(kT2000 + (i - 1) / 36525.0);
@@ -71,24 +66,27 @@ void BM_RiseTransitSetSun(benchmark::State& state)
 }
 BENCHMARK(BM_RiseTransitSetSun);
 
-void BM_ComputeBody(benchmark::State& state)
-{
-    BodyInput in;
-    in.bodyName = state.range(0) == 0 ? "AURINKO" : state.range(0) == 1 ? "KUU" : "SATURNUS";
-    in.latDeg = "60";
-    in.latMin = "9.7";
-    in.lonDeg = "24";
-    in.lonMin = "57.3";
-    in.east = true;
-    in.height = "0";
-    in.pressure = "1010";
-    in.temperature = "10";
-    in.day = 1;
-    in.month = 6;
-    in.year = 2024;
-    in.timeUT = "20:00:00";
-    in.difference = "-3";
-    in.deltaT = "69.2";
+void BM_ComputeBody(benchmark::State& state) {
+    static const char* const kNames[] = {"AURINKO", "KUU", "SATURNUS"};
+    const BodyInput in{.bodyName = kNames[state.range(0)],
+                       .latDeg = "60",
+                       .latMin = "9.7",
+                       .south = false,
+                       .lonDeg = "24",
+                       .lonMin = "57.3",
+                       .east = true,
+                       .height = "0",
+                       .pressure = "1010",
+                       .temperature = "10",
+                       .day = 1,
+                       .month = 6,
+                       .year = 2024,
+                       .beforeCommonEra = false,
+                       .timeUT = "20:00:00",
+                       .difference = "-3",
+                       .deltaT = "69.2",
+                       .deltaTFieldVisible = true,
+                       .star = {}};
     for (auto _ : state)
         benchmark::DoNotOptimize(ComputeBody(in));
     state.SetLabel(in.bodyName);

@@ -20,8 +20,8 @@ inline constexpr const char* kBodyStar = "STAR";
 // A catalogue star as the star window passes it: texts of its fields.
 struct StarData {
     std::string name;
-    std::string rightAscension; // "hh:mm:ss.s", J2000
-    std::string declination;    // "dd:mm:ss.s", "-00:30:00" is south
+    std::string rightAscension;  // "hh:mm:ss.s", J2000
+    std::string declination;     // "dd:mm:ss.s", "-00:30:00" is south
     std::string properMotionRa;  // seconds of time a year
     std::string properMotionDec; // seconds of arc a year
     std::string magnitude;
@@ -69,17 +69,17 @@ struct BodyOutput {
     std::string Edit12;  // azimuth
     std::string Edit13;  // altitude with refraction
     bool Panel2Visible = false;
-    std::string Edit4, Edit6, Edit8;    // rising (or the text), transit, setting
-    std::string Edit14, Edit15;         // civil twilight: begins, ends
-    std::string Edit16, Edit17;         // nautical
-    std::string Edit18, Edit19;         // astronomical
+    std::string Edit4, Edit6, Edit8; // rising (or the text), transit, setting
+    std::string Edit14, Edit15;      // civil twilight: begins, ends
+    std::string Edit16, Edit17;      // nautical
+    std::string Edit18, Edit19;      // astronomical
     std::string edMagn;
-    bool magnitudeVisible = false;      // lbMagn and edMagn
-    std::string lblPros;                // the Moon's illuminated percentage + "%"
-    std::string lbFas;                  // the Moon's phase text (hidden label, for repainting)
-    bool phaseVisible = false;          // Label22, lblPros, PaintBox1
-    bool twilightVisible = false;       // pnlTwilight
-    bool satellitesVisible = false;     // btnSatellit
+    bool magnitudeVisible = false;  // lbMagn and edMagn
+    std::string lblPros;            // the Moon's illuminated percentage + "%"
+    std::string lbFas;              // the Moon's phase text (hidden label, for repainting)
+    bool phaseVisible = false;      // Label22, lblPros, PaintBox1
+    bool twilightVisible = false;   // pnlTwilight
+    bool satellitesVisible = false; // btnSatellit
     // Text to write into the sky window's empty Delta T field, or empty.
     std::string deltaTFieldText;
 

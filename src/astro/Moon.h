@@ -25,16 +25,16 @@ struct MoonSums {
 MoonSums MoonPeriodicSums(const MoonArguments& args);
 
 struct MoonResult {
-    double alpha;      // apparent geocentric right ascension, [0, 360)
-    double delta;      // apparent geocentric declination
-    double distance;   // km
-    double parallax;   // horizontal parallax, degrees
+    double alpha;    // apparent geocentric right ascension, [0, 360)
+    double delta;    // apparent geocentric declination
+    double distance; // km
+    double parallax; // horizontal parallax, degrees
     double meanLongitude;
-    double longitude;  // geometric, L' + sum l, not reduced
+    double longitude; // geometric, L' + sum l, not reduced
     double latitude;
     double apparentLongitude;
-    double elongation; // [0, 360)
-    double fraction;   // illuminated fraction, thousandths
+    double elongation;       // [0, 360)
+    double fraction;         // illuminated fraction, thousandths
     std::string percentText; // "68.0"
     std::string phaseText;   // elongation as a whole number, "111"
 };

@@ -10,14 +10,14 @@
 namespace astro {
 
 struct PlanetResult {
-    double alpha;    // apparent right ascension, degrees
-    double delta;    // apparent declination, degrees
-    double parallax; // horizontal parallax, degrees
-    double r;        // heliocentric distance, AU
-    double Delta;    // distance from the Earth, AU
-    double R;        // Sun-Earth distance of Sun1900, AU
-    double i;        // phase angle, degrees
-    double k;        // illuminated fraction
+    double alpha;                    // apparent right ascension, degrees
+    double delta;                    // apparent declination, degrees
+    double parallax;                 // horizontal parallax, degrees
+    double r;                        // heliocentric distance, AU
+    double Delta;                    // distance from the Earth, AU
+    double R;                        // Sun-Earth distance of Sun1900, AU
+    double i;                        // phase angle, degrees
+    double k;                        // illuminated fraction
     std::optional<double> magnitude; // none for Saturn
 };
 

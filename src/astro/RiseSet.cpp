@@ -12,8 +12,7 @@ namespace {
 // The shrinking-step rule ends the refinement; the cap only guards against NaN input.
 constexpr int kMaxRefineRounds = 100;
 
-double Interpolate(const std::array<double, 3>& y, double n)
-{
+double Interpolate(const std::array<double, 3>& y, double n) {
     const double a = y[1] - y[0];
     const double b = y[2] - y[1];
     const double c = b - a;
@@ -26,8 +25,7 @@ struct RefineInput {
     double theta0, h0, deltaT, longitude, latitude;
 };
 
-double Refine(const RefineInput& in, double m, bool transit)
-{
+double Refine(const RefineInput& in, double m, bool transit) {
     double limit = 1.0;
     for (int round = 0; round < kMaxRefineRounds; ++round) {
         const double theta = Norm360Signed(in.theta0 + 360.985647 * m);
@@ -58,8 +56,7 @@ double Refine(const RefineInput& in, double m, bool transit)
     return m;
 }
 
-double IntoDay(double m)
-{
+double IntoDay(double m) {
     if (m < 0.0)
         return m + 1.0;
     if (m > 1.0)
@@ -68,8 +65,7 @@ double IntoDay(double m)
 }
 
 // Follows the event of the local calendar date: one that falls before 0h UT moves a day back.
-double LocalDayRule(double m, double diff)
-{
+double LocalDayRule(double m, double diff) {
     if (LocalClockHour(24.0 * m, diff) + diff < 0.0)
         return m - 1.0;
     return m;
@@ -79,14 +75,14 @@ double LocalDayRule(double m, double diff)
 
 RiseTransitSetResult RiseTransitSet(const std::array<double, 3>& alphaIn, const std::array<double, 3>& delta,
                                     double h0, double deltaT, double longitude, double latitude, double jd0,
-                                    double diff)
-{
+                                    double diff) {
     std::array<double, 3> alpha = alphaIn;
     alpha[0] = alpha[1] + Norm180(alpha[0] - alpha[1]);
     alpha[2] = alpha[1] + Norm180(alpha[2] - alpha[1]);
 
     const double theta0 = Norm360Signed(15.0 * SiderealTime(0.0, jd0).apparent);
-    const double cosH0 = (SinDeg(h0) - SinDeg(latitude) * SinDeg(delta[1])) / (CosDeg(latitude) * CosDeg(delta[1]));
+    const double cosH0 =
+        (SinDeg(h0) - SinDeg(latitude) * SinDeg(delta[1])) / (CosDeg(latitude) * CosDeg(delta[1]));
     double m0 = (alpha[1] + longitude - theta0) / 360.0;
     if (m0 < 0.0)
         m0 += 1.0;

@@ -23,9 +23,9 @@ inline constexpr const char* kNeverRises = "Ei koskaan";
 inline constexpr const char* kAlwaysUp = "Aina näkyvissä";
 
 struct RiseTransitSetResult {
-    double m1; // rising, fraction of the UT day; 0 when text is set
-    double m0; // transit
-    double m2; // setting
+    double m1;        // rising, fraction of the UT day; 0 when text is set
+    double m0;        // transit
+    double m2;        // setting
     std::string text; // "Ei koskaan" or "Aina näkyvissä" when the body does not cross h0
     bool hasEvents() const { return text.empty(); }
 };

@@ -5,8 +5,7 @@
 
 namespace astro {
 
-SunGeometricResult SunGeometric(double t, BodyReport* report)
-{
+SunGeometricResult SunGeometric(double t, BodyReport* report) {
     const double l0 = Norm360(280.46645 + 36000.76983 * t + 0.0003032 * t * t);
     const double m = Norm360(357.5291 + 35999.0503 * t - 0.0001559 * t * t - 0.00000048 * t * t * t);
     const double c = (1.9146 - 0.004817 * t - 0.000014 * t * t) * SinDeg(m) +
@@ -24,8 +23,7 @@ SunGeometricResult SunGeometric(double t, BodyReport* report)
     return {sun, r};
 }
 
-SunApparentResult SunApparent(double t, BodyReport* report)
-{
+SunApparentResult SunApparent(double t, BodyReport* report) {
     const SunGeometricResult geo = SunGeometric(t, report);
     const double omega = Norm360(125.04 - 1934.136 * t);
     const double lambda = geo.longitude - 0.00569 - 0.00478 * SinDeg(omega);
@@ -45,13 +43,11 @@ SunApparentResult SunApparent(double t, BodyReport* report)
     return {alpha, delta, 8.794 / (3600.0 * geo.radius)};
 }
 
-double EarthMeanAnomaly1900(double t)
-{
+double EarthMeanAnomaly1900(double t) {
     return Norm360Signed(358.47583 + 35999.04975 * t - 0.00015 * t * t - 0.0000033 * t * t * t);
 }
 
-Sun1900Result Sun1900(double t)
-{
+Sun1900Result Sun1900(double t) {
     const double a = Norm360Signed(153.23 + 22518.7541 * t);
     const double b = Norm360Signed(216.57 + 45037.5082 * t);
     const double cp = Norm360Signed(312.69 + 32964.3577 * t);

@@ -7,8 +7,7 @@
 
 namespace astro {
 
-double JulianDay0(int day, int month, int year, bool beforeCommonEra)
-{
+double JulianDay0(int day, int month, int year, bool beforeCommonEra) {
     double y = beforeCommonEra ? 1.0 - year : year;
     double m = month;
     if (m < 3) {
@@ -24,14 +23,12 @@ double JulianDay0(int day, int month, int year, bool beforeCommonEra)
     return jd0;
 }
 
-JulianDay1900 JulianDayT1900(int day, int month, int year, bool beforeCommonEra, double hoursUT)
-{
+JulianDay1900 JulianDayT1900(int day, int month, int year, bool beforeCommonEra, double hoursUT) {
     const double jd0 = JulianDay0(day, month, year, beforeCommonEra);
     return {jd0, (jd0 + hoursUT / 24.0 - 2415020.0) / 36525.0, (jd0 - 2451545.0) / 36525.0};
 }
 
-JulianDay2000 JulianDayT2000(int day, int month, int year, bool beforeCommonEra, double hoursUT)
-{
+JulianDay2000 JulianDayT2000(int day, int month, int year, bool beforeCommonEra, double hoursUT) {
     const double jd0 = JulianDay0(day, month, year, beforeCommonEra);
     return {jd0, (jd0 + hoursUT / 24.0 - 2451545.0) / 36525.0};
 }
@@ -39,6 +36,7 @@ JulianDay2000 JulianDayT2000(int day, int month, int year, bool beforeCommonEra,
 namespace {
 
 // Delta T in tenths of a second, every two years from 1620 to 2008.
+// clang-format off
 constexpr std::array<int, 195> kDeltaTTable = {
     1240, 1150, 1060, 980,  910,  850,  790,  740,  700,  650,  // 1620
     620,  580,  550,  530,  500,  480,  460,  440,  420,  400,  // 1640
@@ -60,14 +58,14 @@ constexpr std::array<int, 195> kDeltaTTable = {
     331,  340,  350,  365,  383,  402,  422,  445,  465,  485,  // 1960
     505,  522,  538,  549,  558,  569,  583,  597,  611,  625,  // 1980
     638,  643,  646,  650,  654};                               // 2000
+// clang-format on
 
 // The interpolation stops at the pair 1994/1996; later years follow that slope.
 constexpr int kDeltaTLastIndex = 187;
 
 } // namespace
 
-double DeltaT(double t)
-{
+double DeltaT(double t) {
     const double y = 2000.0 + 100.0 * t;
     if (y > 2200.0)
         return 64.8 + 123.5 * t + 32.5 * t * t;
@@ -84,15 +82,14 @@ double DeltaT(double t)
     return (v0 + (v1 - v0) * f) / 10.0;
 }
 
-double DeltaTRecent(int year, int month)
-{
+double DeltaTRecent(int year, int month) {
     struct Row {
         int year;
         double firstHalf;
         double secondHalf;
     };
     static constexpr Row kRows[] = {
-        {2001, 64.09, 64.2}, {2002, 64.3, 64.41}, {2003, 64.47, 64.55}, {2004, 64.57, 64.65},
+        {2001, 64.09, 64.2}, {2002, 64.3, 64.41},  {2003, 64.47, 64.55}, {2004, 64.57, 64.65},
         {2005, 64.65, 64.8}, {2006, 64.85, 64.99}, {2007, 65.15, 65.34}, {2008, 65.45, 65.63},
         {2009, 65.7, 65.7},  {2010, 66.5, 66.5},   {2011, 67.1, 67.1},   {2012, 68.0, 68.0},
     };
@@ -105,8 +102,7 @@ double DeltaTRecent(int year, int month)
 
 namespace {
 
-double MeanSiderealHours(double hoursUT, double jd0, double& t)
-{
+double MeanSiderealHours(double hoursUT, double jd0, double& t) {
     const double d = jd0 + hoursUT / 24.0 - 2451545.0;
     t = d / 36525.0;
     const double theta0 =
@@ -116,8 +112,7 @@ double MeanSiderealHours(double hoursUT, double jd0, double& t)
 
 } // namespace
 
-SiderealTimes SiderealTime(double hoursUT, double jd0)
-{
+SiderealTimes SiderealTime(double hoursUT, double jd0) {
     double t = 0;
     const double mean = MeanSiderealHours(hoursUT, jd0, t);
     const NutationLowResult nut = NutationLow(t);
@@ -125,8 +120,7 @@ SiderealTimes SiderealTime(double hoursUT, double jd0)
     return {mean, mean + nut.deltaPsi * CosDeg(eps) / 15.0 / 3600.0};
 }
 
-SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0)
-{
+SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0) {
     double t = 0;
     const double mean = MeanSiderealHours(hoursUT, jd0, t);
     const NutationLowResult nut = NutationLow(t);
@@ -134,16 +128,14 @@ SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0)
     return {mean, mean + nut.deltaPsi * CosDeg(eps) / 15.0 / 3600.0, nut.deltaPsi};
 }
 
-double GreenwichHourAngle(double alphaDeg, double siderealHours)
-{
+double GreenwichHourAngle(double alphaDeg, double siderealHours) {
     double h = siderealHours - alphaDeg / 15.0;
     if (h < 0.0)
         h += 24.0;
     return Norm360Signed(h * 15.0);
 }
 
-NutationLowResult NutationLow(double t, BodyReport* report)
-{
+NutationLowResult NutationLow(double t, BodyReport* report) {
     const double l0 = Norm360(280.4665 + 36000.7698 * t);
     const double lp = Norm360(218.3165 + 481267.8813 * t);
     const double omega = Norm360(125.04452 - 1934.136261 * t);
@@ -151,10 +143,10 @@ NutationLowResult NutationLow(double t, BodyReport* report)
     const double c = (1.9146 - 0.004817 * t - 0.000014 * t * t) * SinDeg(m) +
                      (0.019993 - 0.000101 * t) * SinDeg(2 * m) + 0.00029 * SinDeg(3 * m);
     const double sun = l0 + c;
-    const double dpsi = -17.2 * SinDeg(omega) - 1.32 * SinDeg(2 * sun) - 0.23 * SinDeg(2 * lp) +
-                        0.21 * SinDeg(2 * omega);
-    const double deps = 9.2 * CosDeg(omega) + 0.57 * CosDeg(2 * sun) + 0.1 * CosDeg(2 * lp) -
-                        0.09 * CosDeg(2 * omega);
+    const double dpsi =
+        -17.2 * SinDeg(omega) - 1.32 * SinDeg(2 * sun) - 0.23 * SinDeg(2 * lp) + 0.21 * SinDeg(2 * omega);
+    const double deps =
+        9.2 * CosDeg(omega) + 0.57 * CosDeg(2 * sun) + 0.1 * CosDeg(2 * lp) - 0.09 * CosDeg(2 * omega);
     if (report) {
         report->add("Longitudinutaatio:", FixedText(dpsi, 4) + "''");
         report->add("Obliq.nutaatio:", FixedText(deps, 4) + "''");
@@ -162,20 +154,17 @@ NutationLowResult NutationLow(double t, BodyReport* report)
     return {sun, dpsi, deps};
 }
 
-double MeanObliquity2000(double t)
-{
+double MeanObliquity2000(double t) {
     return (84381.448 - 46.815 * t - 0.00059 * t * t + 0.001813 * t * t * t) / 3600.0;
 }
 
-FundamentalArgs FundamentalArgs1900(double t)
-{
+FundamentalArgs FundamentalArgs1900(double t) {
     return {279.6967 + 36000.7689 * t + 0.000303 * t * t, 358.4758 + 35999.0498 * t - 0.00015 * t * t,
             270.4342 + 481267.8831 * t - 0.001133 * t * t, 296.1046 + 477198.8491 * t + 0.009192 * t * t,
             259.1833 - 1934.142 * t + 0.002078 * t * t};
 }
 
-double NutationLongitude1900(double t)
-{
+double NutationLongitude1900(double t) {
     const FundamentalArgs a = FundamentalArgs1900(t);
     const double L = a.L, M = a.M, Lp = a.Lp, Mp = a.Mp, O = a.Omega;
     return -(17.2327 + 0.01737 * t) * SinDeg(O) - (1.2729 + 0.00013 * t) * SinDeg(2 * L) +
@@ -185,44 +174,42 @@ double NutationLongitude1900(double t)
            0.0124 * SinDeg(2 * L - O) + 0.0114 * SinDeg(2 * Lp - Mp);
 }
 
-double NutationObliquity1900(double t)
-{
+double NutationObliquity1900(double t) {
     const FundamentalArgs a = FundamentalArgs1900(t);
     const double L = a.L, M = a.M, Lp = a.Lp, Mp = a.Mp, O = a.Omega;
-    return (9.21 + 0.00091 * t) * CosDeg(O) + (0.5522 - 0.00029 * t) * CosDeg(2 * L) - 0.0904 * CosDeg(2 * O) +
-           0.0884 * CosDeg(2 * Lp) + 0.0216 * CosDeg(2 * L + M) + 0.0183 * CosDeg(2 * Lp - O) +
-           0.0113 * CosDeg(2 * Lp + Mp) - 0.0093 * CosDeg(2 * L - M) - 0.0066 * CosDeg(2 * L - O);
+    return (9.21 + 0.00091 * t) * CosDeg(O) + (0.5522 - 0.00029 * t) * CosDeg(2 * L) -
+           0.0904 * CosDeg(2 * O) + 0.0884 * CosDeg(2 * Lp) + 0.0216 * CosDeg(2 * L + M) +
+           0.0183 * CosDeg(2 * Lp - O) + 0.0113 * CosDeg(2 * Lp + Mp) - 0.0093 * CosDeg(2 * L - M) -
+           0.0066 * CosDeg(2 * L - O);
 }
 
-double MeanObliquity1900(double t)
-{
+double MeanObliquity1900(double t) {
     return 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t;
 }
 
-EquatorialDelta NutationEquatorial(double delta, double alpha, double eps, double t1900)
-{
+EquatorialDelta NutationEquatorial(double delta, double alpha, double eps, double t1900) {
     const double dpsi = NutationLongitude1900(t1900);
     const double deps = NutationObliquity1900(t1900);
     const double tanD = TanDeg(delta);
-    return {((CosDeg(eps) + SinDeg(eps) * SinDeg(alpha) * tanD) * dpsi - CosDeg(alpha) * tanD * deps) / 3600.0,
+    return {((CosDeg(eps) + SinDeg(eps) * SinDeg(alpha) * tanD) * dpsi - CosDeg(alpha) * tanD * deps) /
+                3600.0,
             (SinDeg(eps) * CosDeg(alpha) * dpsi + SinDeg(alpha) * deps) / 3600.0};
 }
 
-EquatorialDelta AberrationEquatorial(double delta, double alpha, double sun, double eps)
-{
+EquatorialDelta AberrationEquatorial(double delta, double alpha, double sun, double eps) {
     constexpr double kappa = 20.49;
-    const double da =
-        -kappa * (CosDeg(sun) * CosDeg(alpha) * CosDeg(eps) + SinDeg(sun) * SinDeg(alpha)) / CosDeg(delta) / 3600.0;
-    const double dd = -kappa *
-                      (CosDeg(sun) * CosDeg(eps) * (TanDeg(eps) * CosDeg(delta) - SinDeg(alpha) * SinDeg(delta)) +
-                       CosDeg(alpha) * SinDeg(delta) * SinDeg(sun)) /
-                      3600.0;
+    const double da = -kappa * (CosDeg(sun) * CosDeg(alpha) * CosDeg(eps) + SinDeg(sun) * SinDeg(alpha)) /
+                      CosDeg(delta) / 3600.0;
+    const double dd =
+        -kappa *
+        (CosDeg(sun) * CosDeg(eps) * (TanDeg(eps) * CosDeg(delta) - SinDeg(alpha) * SinDeg(delta)) +
+         CosDeg(alpha) * SinDeg(delta) * SinDeg(sun)) /
+        3600.0;
     return {da, dd};
 }
 
 EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlpha, double muDelta, double t,
-                                  BodyReport* report)
-{
+                                  BodyReport* report) {
     // Proper motion.
     const double years = 100.0 * t;
     alphaHours += muAlpha * years / 3600.0;
@@ -288,8 +275,7 @@ EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlph
     return {alpha, delta};
 }
 
-void ApparentPlaceLines(double alpha, double delta, BodyReport& report)
-{
+void ApparentPlaceLines(double alpha, double delta, BodyReport& report) {
     report.add("Näennäisrektaskensio:", FixedText(alpha, 5) + "°");
     report.add("", FormatHms(alpha / 15.0));
     report.add("Näennäisdeklinaatio:", FormatDms(delta));

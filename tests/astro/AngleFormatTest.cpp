@@ -18,38 +18,49 @@ struct UnaryCase {
     double expected;
 };
 
-TEST(AngleFormat, TrigonometryAndReductions)
-{
+TEST(AngleFormat, TrigonometryAndReductions) {
     const UnaryCase cases[] = {
-        {ArcSinDeg, "ArcSinDeg", 1, 90},        {ArcSinDeg, "ArcSinDeg", -1, -90},
-        {ArcSinDeg, "ArcSinDeg", 1.5, 135},     {ArcCosDeg, "ArcCosDeg", 1, 0},
-        {ArcSinDeg, "ArcSinDeg", 0.5, 30},      {Norm360, "Norm360", -0.25, 359.75},
-        {Norm360, "Norm360", 720, 0},           {Norm360, "Norm360", -360, 0},
-        {Norm360Signed, "Norm360Signed", -370.5, -10.5}, {Norm360Signed, "Norm360Signed", 725.25, 5.25},
-        {Norm180, "Norm180", -190, 170},        {Norm180, "Norm180", -600, -240},
-        {Norm180, "Norm180", 190, -170},        {FloorReal, "FloorReal", -2.5, -3},
-        {FloorReal, "FloorReal", -2, -2},       {FloorReal, "FloorReal", 2.7, 2},
+        {ArcSinDeg, "ArcSinDeg", 1, 90},
+        {ArcSinDeg, "ArcSinDeg", -1, -90},
+        {ArcSinDeg, "ArcSinDeg", 1.5, 135},
+        {ArcCosDeg, "ArcCosDeg", 1, 0},
+        {ArcSinDeg, "ArcSinDeg", 0.5, 30},
+        {Norm360, "Norm360", -0.25, 359.75},
+        {Norm360, "Norm360", 720, 0},
+        {Norm360, "Norm360", -360, 0},
+        {Norm360Signed, "Norm360Signed", -370.5, -10.5},
+        {Norm360Signed, "Norm360Signed", 725.25, 5.25},
+        {Norm180, "Norm180", -190, 170},
+        {Norm180, "Norm180", -600, -240},
+        {Norm180, "Norm180", 190, -170},
+        {FloorReal, "FloorReal", -2.5, -3},
+        {FloorReal, "FloorReal", -2, -2},
+        {FloorReal, "FloorReal", 2.7, 2},
         {Log10, "Log10", 1000, 3},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(c.fn(c.in), c.expected, kExact) << c.name << "(" << c.in << ")";
 }
 
-TEST(AngleFormat, ArcTan2DegCoversEveryQuadrantAndTheAxis)
-{
+TEST(AngleFormat, ArcTan2DegCoversEveryQuadrantAndTheAxis) {
     struct Case {
         double x, y, expected;
     } const cases[] = {
-        {1, -1, 315}, {-1, -1, 225}, {-1, 1, 135}, {1, 0, 0}, {1, 1, 45},
+        {1, -1, 315},
+        {-1, -1, 225},
+        {-1, 1, 135},
+        {1, 0, 0},
+        {1, 1, 45},
         // x = 0: straight up, straight down, and the origin.
-        {0, 2, 90}, {0, -2, 270}, {0, 0, 0},
+        {0, 2, 90},
+        {0, -2, 270},
+        {0, 0, 0},
     };
     for (const auto& c : cases)
         EXPECT_NEAR(ArcTan2Deg(c.x, c.y), c.expected, kExact) << c.x << ", " << c.y;
 }
 
-TEST(AngleFormat, TanDegReportsAnInvalidArgument)
-{
+TEST(AngleFormat, TanDegReportsAnInvalidArgument) {
     EXPECT_NEAR(TanDeg(45), 1.0, kExact);
     try {
         TanDeg(std::numeric_limits<double>::infinity());
@@ -60,8 +71,7 @@ TEST(AngleFormat, TanDegReportsAnInvalidArgument)
 }
 
 // A degree part of 0 adds its minutes unless its text carries a minus sign.
-TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText)
-{
+TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText) {
     EXPECT_DOUBLE_EQ(DegMinToDeg(0, 30), 0.5);
     EXPECT_DOUBLE_EQ(DegMinToDeg(0, 30, true), -0.5);
     EXPECT_DOUBLE_EQ(DegMinToDeg(-12, 30), -12.5);
@@ -75,16 +85,15 @@ TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText)
         const char* min;
         double expected;
     } const cases[] = {
-        {"0", "30", 0.5},       {"0", "7.5", 0.125}, {"-0", "30", -0.5},   {"-00", "30", -0.5},
-        {"-12", "30", -12.5},   {"60", "9.7", 60 + 9.7 / 60}, {"60", "x", kBadDegMin},
-        {"x", "30", kBadDegMin}, {"", "30", kBadDegMin},
+        {"0", "30", 0.5},        {"0", "7.5", 0.125},     {"-0", "30", -0.5},
+        {"-00", "30", -0.5},     {"-12", "30", -12.5},    {"60", "9.7", 60 + 9.7 / 60},
+        {"60", "x", kBadDegMin}, {"x", "30", kBadDegMin}, {"", "30", kBadDegMin},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseDegMin(c.deg, c.min), c.expected) << c.deg << " " << c.min;
 }
 
-TEST(AngleFormat, SplitAndDegMinTexts)
-{
+TEST(AngleFormat, SplitAndDegMinTexts) {
     const DegMin dm = SplitDegMin(-12.5);
     EXPECT_EQ(dm.degrees, -12);
     EXPECT_NEAR(dm.minutes, 30, kExact);
@@ -93,8 +102,7 @@ TEST(AngleFormat, SplitAndDegMinTexts)
     EXPECT_EQ(texts.minutes, "9.7");
 }
 
-TEST(AngleFormat, TextForms)
-{
+TEST(AngleFormat, TextForms) {
     struct Case {
         std::string actual;
         const char* expected;
@@ -135,8 +143,7 @@ TEST(AngleFormat, TextForms)
         EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty)
-{
+TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(FormatDms(nan), "");
     EXPECT_EQ(FormatHms(nan), "");
@@ -144,8 +151,7 @@ TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty)
     EXPECT_EQ(FormatLocalHm(nan, -2), "");
 }
 
-TEST(AngleFormat, EditFieldChecks)
-{
+TEST(AngleFormat, EditFieldChecks) {
     std::string msg;
     EXPECT_TRUE(CheckIntRange("90", 90, msg));
     EXPECT_FALSE(CheckIntRange("91", 90, msg));
@@ -168,8 +174,7 @@ TEST(AngleFormat, EditFieldChecks)
     EXPECT_EQ(msg, "Not greater than 90 degrees");
 }
 
-TEST(NumberText, ReadsNumbersWithADecimalPointOnly)
-{
+TEST(NumberText, ReadsNumbersWithADecimalPointOnly) {
     EXPECT_EQ(ReadWholeNumber(" 42 "), 42);
     EXPECT_EQ(ReadWholeNumber("+7"), 7);
     EXPECT_EQ(ReadWholeNumber("-0"), 0);
