@@ -5,15 +5,15 @@
 
 #include <QFileInfo>
 
-QString PlaceFileMissingMessage()
-{
+QString PlaceFileMissingMessage() {
     return QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") + kPlaceFileName;
 }
 
-QString PlaceFileNotFoundMessage() { return QStringLiteral("Tiedostoa ei löydy ") + kPlaceFileName; }
+QString PlaceFileNotFoundMessage() {
+    return QStringLiteral("Tiedostoa ei löydy ") + kPlaceFileName;
+}
 
-PlaceListFile ReadPlaceList(const QString& path)
-{
+PlaceListFile ReadPlaceList(const QString& path) {
     PlaceListFile list;
     if (!QFileInfo(path).isFile())
         return list;
@@ -25,8 +25,7 @@ PlaceListFile ReadPlaceList(const QString& path)
 
 namespace {
 // The name of a line, or nothing when the line has no "=".
-std::optional<QString> lineName(const QString& line)
-{
+std::optional<QString> lineName(const QString& line) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return std::nullopt;
@@ -34,14 +33,12 @@ std::optional<QString> lineName(const QString& line)
 }
 
 // A degrees or minutes part loses its sign: the hemisphere letter gives the direction.
-QString unsigned_(const QString& part)
-{
+QString unsigned_(const QString& part) {
     return part.startsWith(QLatin1Char('-')) ? part.mid(1) : part;
 }
 } // namespace
 
-QStringList PlaceNames(const QStringList& lines)
-{
+QStringList PlaceNames(const QStringList& lines) {
     QStringList names;
     for (const QString& line : lines) {
         const auto name = lineName(line);
@@ -51,8 +48,7 @@ QStringList PlaceNames(const QStringList& lines)
     return names;
 }
 
-QString FindPlaceText(const QStringList& lines, const QString& name)
-{
+QString FindPlaceText(const QStringList& lines, const QString& name) {
     const QString wanted = LowerCaseFi(name);
     for (const QString& line : lines) {
         const auto lname = lineName(line);
@@ -62,8 +58,7 @@ QString FindPlaceText(const QStringList& lines, const QString& name)
     return {};
 }
 
-std::optional<PlaceCoordinates> ParsePlaceText(const QString& text)
-{
+std::optional<PlaceCoordinates> ParsePlaceText(const QString& text) {
     const QString comma = QStringLiteral(",");
     const QString underscore = QStringLiteral("_");
     const QStringList parts = text.split(comma);
@@ -87,16 +82,14 @@ std::optional<PlaceCoordinates> ParsePlaceText(const QString& text)
     return c;
 }
 
-QString PlaceLine(const ObservingPlace& p)
-{
+QString PlaceLine(const ObservingPlace& p) {
     return p.place + QLatin1Char('=') + p.latDeg + QLatin1Char('_') + p.latMin + QLatin1Char('_') +
            (p.north ? QLatin1Char('N') : QLatin1Char('S')) + QLatin1Char(',') + p.lonDeg + QLatin1Char('_') +
            p.lonMin + QLatin1Char('_') + (p.west ? QLatin1Char('W') : QLatin1Char('E')) + QLatin1Char(',') +
            p.difference;
 }
 
-SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place)
-{
+SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place) {
     if (place.latDeg.isEmpty() || place.lonDeg.isEmpty() || place.place.isEmpty())
         return SavePlaceResult::MissingFields;
     PlaceListFile list = ReadPlaceList(path);
@@ -110,8 +103,7 @@ SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place
     return SavePlaceResult::Saved;
 }
 
-QString SavePlaceMessage(SavePlaceResult result)
-{
+QString SavePlaceMessage(SavePlaceResult result) {
     switch (result) {
     case SavePlaceResult::MissingFields:
         return QStringLiteral("Koordinaatit puuttuvat");

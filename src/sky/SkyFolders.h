@@ -8,7 +8,7 @@
 // window's type switch points it elsewhere for the rest of the run.
 QString SkySettingsFolder(); // ends with "/"
 void SetSkySettingsFolder(const QString& folder);
-QString SkySettingsPath();   // SkySettingsFolder() + "settings.ini"
+QString SkySettingsPath(); // SkySettingsFolder() + "settings.ini"
 
 inline const QString kPortableMarker = QStringLiteral("portable.ini");
 inline const QString kReminderFileName = QStringLiteral("Tiksuno3.txt");

@@ -6,8 +6,7 @@
 #include <QPrinter>
 #include <QWidget>
 
-bool PrintWidgetImage(QWidget* window)
-{
+bool PrintWidgetImage(QWidget* window) {
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::print(window, printer))
         return false;

@@ -26,8 +26,7 @@ namespace {
 
 using OrbistoWindow = SkyWindows;
 
-TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing)
-{
+TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing) {
     auto form = makeOrbisto();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Orbisto"));
     EXPECT_EQ(form->cbxPlace->currentText(), QStringLiteral("Helsinki"));
@@ -69,8 +68,7 @@ TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing)
     EXPECT_EQ(orbistoKey("ResFonts"), QStringLiteral("-1"));
 }
 
-TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen)
-{
+TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen) {
     makeOrbisto()->close();
     auto form = makeOrbisto();
     const QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
@@ -80,12 +78,12 @@ TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen)
     EXPECT_EQ(orbistoKey("fIdentify"), QStringLiteral("1,21,1"));
 }
 
-TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack)
-{
-    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nLatDeg=33\r\nLatMin=27\r\nLatPos=S\r\nLonDeg=70\r\n"
-                                              "LonMin=40\r\nLonPos=W\r\nHeight=520\r\nPlace=Santiago\r\nTemp=25\r\n"
-                                              "Pressure=1002\r\nDif=4\r\nDelta=69.2\r\nPcTime=0\r\n"
-                                              "fOrbisto=1,40,60\r\n");
+TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack) {
+    dir.write(QStringLiteral("settings.ini"),
+              "[OrbistoForm]\r\nLatDeg=33\r\nLatMin=27\r\nLatPos=S\r\nLonDeg=70\r\n"
+              "LonMin=40\r\nLonPos=W\r\nHeight=520\r\nPlace=Santiago\r\nTemp=25\r\n"
+              "Pressure=1002\r\nDif=4\r\nDelta=69.2\r\nPcTime=0\r\n"
+              "fOrbisto=1,40,60\r\n");
     auto form = makeOrbisto();
     const ObservingPlace p = form->place();
     EXPECT_EQ(p.place, QStringLiteral("Santiago"));
@@ -105,8 +103,7 @@ TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack)
     EXPECT_EQ(makeOrbisto()->Edit5->text(), QStringLiteral("-2"));
 }
 
-TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime)
-{
+TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime) {
     auto form = makeOrbisto();
     form->show();
     for (QRadioButton* source : {form->rbPcTime, form->rbOthTime}) {
@@ -137,8 +134,7 @@ TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace)
-{
+TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace) {
     auto form = makeOrbisto();
     form->show();
     form->cbxPlace->setCurrentText(QStringLiteral("Santiago"));
@@ -147,8 +143,7 @@ TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace)
     EXPECT_EQ(form->edLocTime->text(), QStringLiteral("06:00:00"));
 }
 
-TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference)
-{
+TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference) {
     auto form = makeOrbisto();
     form->setDate(QDate(2024, 7, 10));
     EXPECT_EQ(form->Edit5->text(), QStringLiteral("-3"));
@@ -167,8 +162,7 @@ TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference)
     EXPECT_TRUE(form->Panel4->isVisibleTo(form.get()));
 }
 
-TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses)
-{
+TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses) {
     auto form = makeOrbisto();
     QWidget jupiter;
     form->setJupiterWindow(&jupiter);
@@ -182,8 +176,7 @@ TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses)
     EXPECT_FALSE(jupiter.isVisible());
 }
 
-TEST_F(OrbistoWindow, ClockButtonAndTimeLabel)
-{
+TEST_F(OrbistoWindow, ClockButtonAndTimeLabel) {
     auto form = makeOrbisto();
     now = now.addSecs(3 * 3600 + 125);
     form->Timer1Timer();
@@ -201,19 +194,15 @@ TEST_F(OrbistoWindow, ClockButtonAndTimeLabel)
     EXPECT_EQ(form->lbWeekday->text(), QStringLiteral("tiistai"));
 }
 
-TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected)
-{
+TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected) {
     const struct {
         const char* degrees;
         const char* minutes;
         const char* message;
     } cases[] = {
-        {"60", "60", "0 .. 59.9"},
-        {"60", "abc", "0 .. 59.9"},
-        {"60", "-1", "0 .. 59.9"},
-        {"90", "0.5", "Not greater than 90 degrees"},
-        {"90", "0", nullptr},
-        {"89", "59.9", nullptr},
+        {"60", "60", "0 .. 59.9"}, {"60", "abc", "0 .. 59.9"},
+        {"60", "-1", "0 .. 59.9"}, {"90", "0.5", "Not greater than 90 degrees"},
+        {"90", "0", nullptr},      {"89", "59.9", nullptr},
     };
     auto form = makeOrbisto();
     for (const auto& c : cases) {
@@ -231,21 +220,21 @@ TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected)
     }
 }
 
-TEST_F(OrbistoWindow, MissingPlaceListIsReportedAndLeavesTheListEmpty)
-{
+TEST_F(OrbistoWindow, MissingPlaceListIsReportedAndLeavesTheListEmpty) {
     QFile::remove(dir.file(QStringLiteral("Positiot.txt")));
     auto form = makeOrbisto();
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
     EXPECT_EQ(form->cbxPlace->count(), 0);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("60"));
     messages.clear();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
+    EXPECT_EQ(messages.texts(),
+              QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
     EXPECT_FALSE(dir.exists(QStringLiteral("Positiot.txt")));
 }
 
-TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow)
-{
+TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow) {
     auto form = makeOrbisto();
     form->cbxPlace->setCurrentText(QStringLiteral("Mökki"));
     form->Edit1->setText(QStringLiteral("61"));
@@ -266,8 +255,7 @@ TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow)
     EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), skytest::kPlaces + "M\xF6kki=61_5_N,24__E,-2\r\n");
 }
 
-TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped)
-{
+TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped) {
     auto form = makeOrbisto();
     form->show();
     form->Edit1->setText(QStringLiteral(""));
@@ -290,8 +278,7 @@ TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped)
     EXPECT_EQ(orbistoKey("Temp"), QStringLiteral("kylmä"));
 }
 
-TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows)
-{
+TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows) {
     auto form = makeOrbisto();
     QSignalSpy body(form.get(), &TOrbistoForm::bodyRequested);
     const struct {
@@ -299,9 +286,10 @@ TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows)
         const char* caption;
         const char* name;
     } cases[] = {
-        {"Sun", "Aurinko", "AURINKO"},     {"Moon", "Kuu", "KUU"},          {"Jupiter", "Jupiter", "JUPITER"},
-        {"Mars", "Mars", "MARS"},          {"Mercury", "Merkurius", "MERKURIUS"},
-        {"Saturn", "Saturnus", "SATURNUS"}, {"Venus", "Venus", "VENUS"},   {"Neptune", "Neptunus", "NEPTUNUS"},
+        {"Sun", "Aurinko", "AURINKO"},         {"Moon", "Kuu", "KUU"},
+        {"Jupiter", "Jupiter", "JUPITER"},     {"Mars", "Mars", "MARS"},
+        {"Mercury", "Merkurius", "MERKURIUS"}, {"Saturn", "Saturnus", "SATURNUS"},
+        {"Venus", "Venus", "VENUS"},           {"Neptune", "Neptunus", "NEPTUNUS"},
         {"Uranus", "Uranus", "URANUS"},
     };
     int count = 0;
@@ -330,8 +318,7 @@ TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows)
     EXPECT_EQ(body.count(), count);
 }
 
-TEST_F(OrbistoWindow, HelpOpensTheShippedPage)
-{
+TEST_F(OrbistoWindow, HelpOpensTheShippedPage) {
     skytest::UrlCatcher catcher(QStringLiteral("file"));
     auto form = makeOrbisto();
     form->findChild<QAction*>(QStringLiteral("Neuvoja1"))->trigger();
@@ -343,8 +330,7 @@ TEST_F(OrbistoWindow, HelpOpensTheShippedPage)
     EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("Taivaankappale")));
 }
 
-TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed)
-{
+TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed) {
     auto form = makeOrbisto();
     QTimer::singleShot(0, [&] {
         TMaboutBox* box = form->aboutBox();
@@ -355,7 +341,8 @@ TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClose
             texts << l->text();
         const QString all = texts.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QStringLiteral("Orbisto")));
-        EXPECT_TRUE(all.contains(QStringLiteral("Käytetyt tähtitieteelliset kaavat ovat peräisin kirjasta\n")));
+        EXPECT_TRUE(
+            all.contains(QStringLiteral("Käytetyt tähtitieteelliset kaavat ovat peräisin kirjasta\n")));
         EXPECT_TRUE(all.contains(QStringLiteral("Astronomical Algorithms")));
         EXPECT_TRUE(all.contains(QStringLiteral("1991")));
         EXPECT_TRUE(all.contains(QStringLiteral("mailto:") + TMaboutBox::mailAddress()));
@@ -366,8 +353,7 @@ TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClose
     EXPECT_FALSE(form->aboutBox());
 }
 
-TEST_F(OrbistoWindow, PrintsItsImageThroughThePrintDialog)
-{
+TEST_F(OrbistoWindow, PrintsItsImageThroughThePrintDialog) {
     auto form = makeOrbisto();
     form->show();
     const QString pdf = dir.file(QStringLiteral("orbisto.pdf"));

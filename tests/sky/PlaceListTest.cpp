@@ -1,5 +1,5 @@
-#include "core/TextFile.h"
 #include "sky/PlaceList.h"
+#include "core/TextFile.h"
 
 #include "support/TestSupport.h"
 
@@ -15,35 +15,31 @@ const QByteArray kList = "Helsinki=60_9.7_N,24_57.3_E,-2\r\n"
                          "Bad=60_9.7,24_57.3_E,-2\n"
                          "Helsinki=1_1_S,1_1_W,9\r\n";
 
-QStringList listLines() { return SplitLines(FromCp1252(kList)); }
-
-TEST(PlaceList, NamesInFileOrderWithoutNamelessLines)
-{
-    EXPECT_EQ(PlaceNames(listLines()),
-              (QStringList{QStringLiteral("Helsinki"), QStringLiteral("Hämeenlinna"), QStringLiteral("Santiago"),
-                           QStringLiteral("Nowhere"), QStringLiteral("Bad"), QStringLiteral("Helsinki")}));
+QStringList listLines() {
+    return SplitLines(FromCp1252(kList));
 }
 
-TEST(PlaceList, FindsTheFirstLineWithoutRegardToCase)
-{
+TEST(PlaceList, NamesInFileOrderWithoutNamelessLines) {
+    EXPECT_EQ(PlaceNames(listLines()), (QStringList{QStringLiteral("Helsinki"), QStringLiteral("Hämeenlinna"),
+                                                    QStringLiteral("Santiago"), QStringLiteral("Nowhere"),
+                                                    QStringLiteral("Bad"), QStringLiteral("Helsinki")}));
+}
+
+TEST(PlaceList, FindsTheFirstLineWithoutRegardToCase) {
     const struct {
         const char16_t* name;
         const char* expected;
     } cases[] = {
-        {u"HELSINKI", "60_9.7_N,24_57.3_E,-2"},
-        {u"helsinki", "60_9.7_N,24_57.3_E,-2"},
-        {u"HÄMEENLINNA", "60_59.8_N,24_27.9_E,-2"},
-        {u"Helsink", ""},
-        {u"broken line without separator", ""},
-        {u"", ""},
+        {u"HELSINKI", "60_9.7_N,24_57.3_E,-2"},     {u"helsinki", "60_9.7_N,24_57.3_E,-2"},
+        {u"HÄMEENLINNA", "60_59.8_N,24_27.9_E,-2"}, {u"Helsink", ""},
+        {u"broken line without separator", ""},     {u"", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FindPlaceText(listLines(), QString::fromUtf16(c.name)), QString::fromLatin1(c.expected))
             << QString::fromUtf16(c.name).toStdString();
 }
 
-TEST(PlaceList, CoordinatesOfALine)
-{
+TEST(PlaceList, CoordinatesOfALine) {
     struct Case {
         const char* text;
         const char *latDeg, *latMin;
@@ -75,9 +71,8 @@ TEST(PlaceList, CoordinatesOfALine)
 }
 
 class SavePlace : public ::testing::Test {
-protected:
-    SavePlace()
-    {
+  protected:
+    SavePlace() {
         dir.write(QStringLiteral("Positiot.txt"), kList);
         place.place = QStringLiteral("Oulu");
         place.latDeg = QStringLiteral("65");
@@ -91,20 +86,20 @@ protected:
     ObservingPlace place;
 };
 
-TEST_F(SavePlace, AppendsANewPlaceAsTyped)
-{
+TEST_F(SavePlace, AppendsANewPlaceAsTyped) {
     place.place = QStringLiteral("Äkäslompolo");
     place.north = false;
     place.west = true;
     EXPECT_EQ(SavePlaceToList(path(), place), SavePlaceResult::Saved);
     // The rewrite ends every line with CR LF, the lone LF of the list included.
     const QByteArray before = QByteArray(kList).replace("-2\n", "-2\r\n");
-    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), before + "\xC4k\xE4slompolo=65_1.0_S,25_28.2_W,-2\r\n");
-    EXPECT_EQ(SavePlaceMessage(SavePlaceResult::Saved), QStringLiteral("Positio tallennettu tiedostoon Positiot.txt"));
+    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")),
+              before + "\xC4k\xE4slompolo=65_1.0_S,25_28.2_W,-2\r\n");
+    EXPECT_EQ(SavePlaceMessage(SavePlaceResult::Saved),
+              QStringLiteral("Positio tallennettu tiedostoon Positiot.txt"));
 }
 
-TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing)
-{
+TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing) {
     const auto variant = [this](auto change) {
         ObservingPlace p = place;
         change(p);
@@ -114,7 +109,8 @@ TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing)
         ObservingPlace place;
         SavePlaceResult result;
     } cases[] = {
-        {variant([](ObservingPlace& p) { p.place = QStringLiteral("HELSINKI"); }), SavePlaceResult::AlreadyListed},
+        {variant([](ObservingPlace& p) { p.place = QStringLiteral("HELSINKI"); }),
+         SavePlaceResult::AlreadyListed},
         {variant([](ObservingPlace& p) { p.place.clear(); }), SavePlaceResult::MissingFields},
         {variant([](ObservingPlace& p) { p.latDeg.clear(); }), SavePlaceResult::MissingFields},
         {variant([](ObservingPlace& p) { p.lonDeg.clear(); }), SavePlaceResult::MissingFields},
@@ -127,8 +123,7 @@ TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing)
     EXPECT_EQ(SavePlaceMessage(SavePlaceResult::MissingFields), QStringLiteral("Koordinaatit puuttuvat"));
 }
 
-TEST_F(SavePlace, AMissingListIsNotCreated)
-{
+TEST_F(SavePlace, AMissingListIsNotCreated) {
     const QString missing = dir.file(QStringLiteral("sub/Positiot.txt"));
     EXPECT_EQ(SavePlaceToList(missing, place), SavePlaceResult::FileMissing);
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -140,9 +135,9 @@ TEST_F(SavePlace, AMissingListIsNotCreated)
 } // namespace
 
 namespace {
-TEST(PlaceList, EveryShippedPlaceReads)
-{
-    const PlaceListFile list = ReadPlaceList(testsupport::sourceDataFolder() + QStringLiteral("Positiot.txt"));
+TEST(PlaceList, EveryShippedPlaceReads) {
+    const PlaceListFile list =
+        ReadPlaceList(testsupport::sourceDataFolder() + QStringLiteral("Positiot.txt"));
     ASSERT_TRUE(list.exists);
     ASSERT_GT(list.lines.size(), 100);
     for (const QString& line : list.lines) {
