@@ -282,3 +282,17 @@ TEST_F(SettingsWindow, BackupFolderFromTheChooser) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(SettingsWindow, SaveButtonSavesTheSkyWindowsPlace) {
+    TSetForm* f = open();
+    f->cbxPlace->setCurrentText(QStringLiteral("Asetuksista"));
+    f->Edit1->setText(QStringLiteral("1"));
+    f->Edit3->setText(QStringLiteral("2"));
+    orbisto->cbxPlace->setCurrentText(QStringLiteral("Taivaalta"));
+    QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Positio tallennettu tiedostoon Positiot.txt")});
+    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")),
+              skytest::kPlaces + "Taivaalta=60_9.7_N,24_57.3_E,-2\r\n");
+}
+} // namespace
