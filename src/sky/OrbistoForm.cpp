@@ -1,0 +1,548 @@
+#include "sky/OrbistoForm.h"
+
+#include "astro/AngleFormat.h"
+#include "core/AppFolders.h"
+#include "core/ClockText.h"
+#include "core/DateUtils.h"
+#include "core/IniFile.h"
+#include "core/MessagePort.h"
+#include "core/WindowGeometry.h"
+#include "sky/MaboutBox.h"
+#include "sky/PlaceList.h"
+#include "sky/SkyFolders.h"
+#include "sky/WidgetPrint.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMissing = QStringLiteral("-1");
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
+    auto* e = named(new QLineEdit, name);
+    e->setFixedWidth(width);
+    if (!hint.isEmpty())
+        e->setToolTip(hint);
+    return e;
+}
+
+QLabel* label(const QString& text) {
+    return new QLabel(text);
+}
+} // namespace
+
+TOrbistoForm::TOrbistoForm(QWidget* parent, Clock clock) : QMainWindow(parent), m_clock(std::move(clock)) {
+    setObjectName(QStringLiteral("OrbistoForm"));
+    setWindowTitle(QStringLiteral("Orbisto"));
+    buildControls();
+    buildMenu();
+    FormCreate();
+    Timer1.setObjectName(QStringLiteral("Timer1"));
+    Timer1.setInterval(1000);
+    connect(&Timer1, &QTimer::timeout, this, &TOrbistoForm::Timer1Timer);
+    Timer1.start();
+}
+
+TOrbistoForm::~TOrbistoForm() = default;
+
+QDateTime TOrbistoForm::now() const {
+    return m_clock ? m_clock() : QDateTime::currentDateTime();
+}
+
+QString TOrbistoForm::placeListPath() const {
+    return DataFolder() + kPlaceFileName;
+}
+
+void TOrbistoForm::buildControls() {
+    auto* central = new QWidget;
+    auto* grid = new QGridLayout(central);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+
+    cbxPlace = named(new QComboBox, "cbxPlace");
+    cbxPlace->setEditable(true);
+    cbxPlace->lineEdit()->setMaxLength(20);
+    cbxPlace->setMaxVisibleItems(16);
+    cbxPlace->setInsertPolicy(QComboBox::NoInsert);
+    cbxPlace->setMinimumWidth(150);
+    cbxPlace->setToolTip(QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."));
+    auto* save = named(new QPushButton(QStringLiteral("S")), "BitBtn1");
+    save->setToolTip(QStringLiteral("Save to file"));
+    save->setFixedWidth(28);
+    grid->addWidget(label(QStringLiteral("Havaintopaikka")), row, 0);
+    auto* placeRow = new QHBoxLayout;
+    placeRow->addWidget(cbxPlace);
+    placeRow->addWidget(save);
+    placeRow->addStretch();
+    grid->addLayout(placeRow, row++, 1, 1, 3);
+
+    // Each pair of hemisphere buttons has a frame of its own, so the pairs stay independent.
+    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName,
+                                   QLineEdit*& min, const char* minName, QRadioButton*& a, const char* aName,
+                                   const QString& aText, QRadioButton*& b, const char* bName,
+                                   const QString& bText) {
+        deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
+        min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
+        auto* frame = new QFrame;
+        auto* h = new QHBoxLayout(frame);
+        h->setContentsMargins(0, 0, 0, 0);
+        a = named(new QRadioButton(aText), aName);
+        b = named(new QRadioButton(bText), bName);
+        h->addWidget(a);
+        h->addWidget(b);
+        grid->addWidget(label(caption), row, 0);
+        auto* values = new QHBoxLayout;
+        values->addWidget(deg);
+        values->addWidget(label(QStringLiteral("°")));
+        values->addWidget(min);
+        values->addWidget(label(QStringLiteral("'")));
+        values->addStretch();
+        grid->addLayout(values, row, 1);
+        grid->addWidget(frame, row++, 2, 1, 2);
+    };
+    coordinateRow(QStringLiteral("Leveysaste"), Edit1, "Edit1", Edit2, "Edit2", RadioButton1, "RadioButton1",
+                  QStringLiteral("Pohjoista"), RadioButton2, "RadioButton2", QStringLiteral("Eteläistä"));
+    coordinateRow(QStringLiteral("Pituusaste"), Edit3, "Edit3", Edit4, "Edit4", RadioButton3, "RadioButton3",
+                  QStringLiteral("Läntistä"), RadioButton4, "RadioButton4", QStringLiteral("Itäistä"));
+
+    const auto unitRow = [&](const QString& caption, QLineEdit* edit, const QString& unit) {
+        grid->addWidget(label(caption), row, 0);
+        auto* h = new QHBoxLayout;
+        h->addWidget(edit);
+        h->addWidget(label(unit));
+        h->addStretch();
+        grid->addLayout(h, row++, 1);
+    };
+    edtHeight = lineEdit("edtHeight", 56);
+    edtPressure = lineEdit("edtPressure", 56, QStringLiteral("Millibaareja"));
+    edtTemperature = lineEdit("edtTemperature", 56, QStringLiteral("Kokonaisluku asteita"));
+    unitRow(QStringLiteral("Korkeus"), edtHeight, QStringLiteral("metriä"));
+    unitRow(QStringLiteral("Ilmanpaine"), edtPressure, QStringLiteral("mb"));
+    unitRow(QStringLiteral("Lämpötila"), edtTemperature, QStringLiteral("C"));
+
+    DateTimePicker1 = named(new QDateEdit, "DateTimePicker1");
+    DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setMinimumDate(QDate(1, 1, 1));
+    DateTimePicker1->setMaximumDate(QDate(9999, 12, 31));
+    chBChr = named(new QCheckBox(QStringLiteral("e.Kr.")), "chBChr");
+    lbWeekday = named(new QLabel, "lbWeekday");
+    grid->addWidget(label(QStringLiteral("Päivämäärä")), row, 0);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(DateTimePicker1);
+    dateRow->addWidget(chBChr);
+    dateRow->addStretch();
+    grid->addLayout(dateRow, row, 1);
+    grid->addWidget(lbWeekday, row++, 2, 1, 2);
+
+    Label5 = named(new QLabel(QStringLiteral("Ut aika")), "Label5");
+    Label5->setToolTip(QStringLiteral("Napsauta ajan päivittämiseksi"));
+    Label5->setCursor(Qt::PointingHandCursor);
+    Label5->installEventFilter(this);
+    edtTime = lineEdit("edtTime", 72, QStringLiteral("hh:mm:ss"));
+    edtTime->setInputMask(QStringLiteral("09:99:99"));
+    btClock1 = named(new QPushButton, "btClock1");
+    btClock1->setMinimumWidth(72);
+    grid->addWidget(Label5, row, 0);
+    grid->addWidget(edtTime, row, 1);
+    grid->addWidget(btClock1, row++, 2);
+
+    Edit5 = lineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
+    grid->addWidget(label(QStringLiteral("Ut - Paikallisaika")), row, 0);
+    auto* difRow = new QHBoxLayout;
+    difRow->addWidget(Edit5);
+    difRow->addWidget(label(QStringLiteral("tuntia")));
+    difRow->addStretch();
+    grid->addLayout(difRow, row, 1);
+    Panel4 = named(new QFrame, "Panel4");
+    auto* timeSource = new QHBoxLayout(Panel4);
+    timeSource->setContentsMargins(0, 0, 0, 0);
+    rbPcTime = named(new QRadioButton(QStringLiteral("PC-aika")), "rbPcTime");
+    rbOthTime = named(new QRadioButton(QStringLiteral("Muu aika")), "rbOthTime");
+    timeSource->addWidget(rbPcTime);
+    timeSource->addWidget(rbOthTime);
+    grid->addWidget(Panel4, row++, 2, 1, 2);
+
+    edLocTime = lineEdit("edLocTime", 72, QStringLiteral("Palauta paikallisaika"));
+    edLocTime->setReadOnly(true);
+    grid->addWidget(label(QStringLiteral("Paikallisaika")), row, 0);
+    grid->addWidget(edLocTime, row, 1);
+    Panel5 = named(new QFrame, "Panel5");
+    auto* deltaRow = new QHBoxLayout(Panel5);
+    deltaRow->setContentsMargins(0, 0, 0, 0);
+    edDelta = lineEdit("edDelta", 56, QStringLiteral("Latest value may be given"));
+    deltaRow->addWidget(label(QStringLiteral("Delta")));
+    deltaRow->addWidget(edDelta);
+    deltaRow->addStretch();
+    grid->addWidget(Panel5, row++, 2, 1, 2);
+
+    Label9 = named(new QLabel, "Label9");
+    Label9->hide();
+    grid->addWidget(Label9, row++, 0);
+
+    auto* bodies = new QGridLayout;
+    const struct {
+        const char* name;
+        const char16_t* caption;
+        const char* body;
+    } buttons[] = {
+        {"Sun", u"Aurinko", "AURINKO"},
+        {"Moon", u"Kuu", "KUU"},
+        {"Mercury", u"Merkurius", "MERKURIUS"},
+        {"Venus", u"Venus", "VENUS"},
+        {"Mars", u"Mars", "MARS"},
+        {"Jupiter", u"Jupiter", "JUPITER"},
+        {"Saturn", u"Saturnus", "SATURNUS"},
+        {"Uranus", u"Uranus", "URANUS"},
+        {"Neptune", u"Neptunus", "NEPTUNUS"},
+    };
+    int i = 0;
+    for (const auto& b : buttons) {
+        auto* button = named(new QPushButton(QString::fromUtf16(b.caption)), b.name);
+        const QString body = QString::fromLatin1(b.body);
+        connect(button, &QPushButton::clicked, this, [this, body] { requestBody(body); });
+        bodies->addWidget(button, i / 3, i % 3);
+        ++i;
+    }
+    auto* stars = named(new QPushButton(QStringLiteral("Tähdet")), "Stars");
+    auto* identify = named(new QPushButton(QStringLiteral("Tunnistus")), "Identify");
+    auto* almanac = named(new QPushButton(QStringLiteral("Almanakka")), "Almanac");
+    bodies->addWidget(stars, 3, 0);
+    bodies->addWidget(identify, 3, 1);
+    bodies->addWidget(almanac, 3, 2);
+    grid->addLayout(bodies, row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(3, 1);
+    setCentralWidget(central);
+    if (auto* moon = central->findChild<QPushButton*>(QStringLiteral("Moon")))
+        moon->setToolTip(QStringLiteral("Toinen napsautus näyttää kuvion"));
+
+    connect(stars, &QPushButton::clicked, this, [this] {
+        Label9->setText(QStringLiteral("STAR"));
+        emit starsRequested();
+    });
+    connect(identify, &QPushButton::clicked, this, &TOrbistoForm::identifyRequested);
+    connect(almanac, &QPushButton::clicked, this,
+            [this] { emit almanacRequested(DateTimePicker1->date().year(), chBChr->isChecked()); });
+    connect(save, &QPushButton::clicked, this, &TOrbistoForm::SavePlace);
+    // The list is looked up on the user's own choices and typing only.
+    connect(cbxPlace, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            ApplyPlace(text);
+    });
+    connect(cbxPlace->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            ApplyPlace(text);
+    });
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text.isEmpty())
+            return;
+        std::string message;
+        if (!astro::CheckMinutes(Edit1->text().toStdString(), text.toStdString(), 90, message)) {
+            QApplication::beep();
+            MessagePort::warn(QString::fromStdString(message));
+            Edit2->selectAll();
+        }
+    });
+    connect(edtTime, &QLineEdit::textChanged, this, [this](const QString& text) {
+        edLocTime->setText(SubtractHoursFromClock(text, differenceHours()));
+        closeJupiterWindow();
+    });
+    connect(btClock1, &QPushButton::clicked, this, &TOrbistoForm::UpdateLocalTime);
+    connect(rbPcTime, &QRadioButton::clicked, this, &TOrbistoForm::ShowPcTime);
+    connect(rbOthTime, &QRadioButton::clicked, this, [this] {
+        if (!cbxPlace->currentText().isEmpty())
+            ApplyPlace(cbxPlace->currentText());
+    });
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TOrbistoForm::DateTimePicker1Change);
+}
+
+void TOrbistoForm::buildMenu() {
+    QMenuBar* bar = menuBar();
+    QAction* quit = bar->addAction(QStringLiteral("&Lopeta"));
+    quit->setObjectName(QStringLiteral("Lopeta1"));
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+    QAction* print = bar->addAction(QStringLiteral("T&ulosta"));
+    print->setObjectName(QStringLiteral("Tulosta1"));
+    connect(print, &QAction::triggered, this, &TOrbistoForm::printWindow);
+    QMenu* about = bar->addMenu(QStringLiteral("&Tietoja"));
+    about->setObjectName(QStringLiteral("Tietoja1"));
+    QAction* program = about->addAction(QStringLiteral("&Ohjelma"));
+    program->setObjectName(QStringLiteral("Ohjelma1"));
+    connect(program, &QAction::triggered, this, &TOrbistoForm::showAboutBox);
+    QAction* updates = about->addAction(QStringLiteral("&Päivitykset"));
+    updates->setObjectName(QStringLiteral("Paivitykset1"));
+    connect(updates, &QAction::triggered, this, &TOrbistoForm::updatesRequested);
+    QAction* help = bar->addAction(QStringLiteral("&Neuvoja"));
+    help->setObjectName(QStringLiteral("Neuvoja1"));
+    connect(help, &QAction::triggered, this, &TOrbistoForm::openHelp);
+}
+
+void TOrbistoForm::FormCreate() {
+    SetSkySettingsFolder(DataFolder());
+    QDir().mkpath(SkySettingsFolder());
+    const IniFile ini(SkySettingsPath());
+
+    ShowPcTime();
+    RestoreWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"),
+                          GeometryLayout::OrbistoTopLeft);
+
+    const StoredPlaceKeys k = ReadPlaceKeys(ini);
+    if (k.hasPlace()) {
+        Edit1->setText(k.latDeg);
+        Edit2->setText(k.latMin);
+        Edit3->setText(k.lonDeg);
+        Edit4->setText(k.lonMin);
+        edtHeight->setText(k.height);
+        if (k.place != kMissing)
+            cbxPlace->setCurrentText(k.place);
+        if (k.height != kMissing)
+            edtHeight->setText(k.height);
+        if (k.temp != kMissing)
+            edtTemperature->setText(k.temp);
+        if (k.pressure != kMissing)
+            edtPressure->setText(k.pressure);
+        if (k.delta != kMissing)
+            edDelta->setText(k.delta);
+        (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
+        (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
+        if (k.pcTime == QStringLiteral("0")) {
+            rbOthTime->setChecked(true);
+            if (k.dif != kMissing)
+                Edit5->setText(k.dif);
+        } else {
+            rbPcTime->setChecked(true);
+        }
+        const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+        const int kind = s ? ScreenKind(s->logicalDotsPerInch(), s->geometry().width()) : 1;
+        CheckScreenLayout(ini, kind);
+    } else {
+        ObservingPlace p = DefaultPlace();
+        p.difference = Edit5->text();
+        setPlace(p);
+        rbPcTime->setChecked(true);
+    }
+
+    const QDate today = now().date();
+    {
+        const QSignalBlocker block(DateTimePicker1);
+        DateTimePicker1->setDate(today);
+    }
+    Panel5->setVisible(today.year() > 2010);
+    lbWeekday->setText(WeekdayName(today));
+    LoadPlaceList(cbxPlace);
+}
+
+void TOrbistoForm::ShowPcTime() {
+    const QDateTime local = now();
+    const UtcOffset o = UtcOffsetText(local.toUTC(), local);
+    btClock1->setText(o.universal);
+    edtTime->setText(o.universal);
+    edLocTime->setText(o.local);
+    Edit5->setText(o.difference);
+}
+
+double TOrbistoForm::differenceHours() const {
+    return Edit5->text().trimmed().toDouble();
+}
+
+void TOrbistoForm::UpdateLocalTime() {
+    const QString caption = btClock1->text();
+    const qsizetype space = caption.indexOf(QLatin1Char(' '));
+    edtTime->setText(space < 0 ? caption : caption.left(space));
+    edLocTime->setText(SubtractHoursFromClock(edtTime->text(), differenceHours()));
+}
+
+void TOrbistoForm::Timer1Timer() {
+    btClock1->setText(ClockText(now().toUTC().time()));
+}
+
+void TOrbistoForm::Label5Click() {
+    const QDateTime local = now();
+    lbWeekday->setText(WeekdayName(local.date()));
+    edtTime->setText(AddHoursToClock(ClockText(local.time()), differenceHours()));
+}
+
+bool TOrbistoForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label5 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Label5Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TOrbistoForm::DateTimePicker1Change() {
+    const QDate d = DateTimePicker1->date();
+    Panel4->setVisible(d.year() > 2010);
+    lbWeekday->setText(WeekdayName(d));
+    // The program keeps to the Finnish locale, so the summer-time switch of
+    // the difference always applies.
+    const QString dif = Edit5->text();
+    const bool summer = IsSummerTime(d);
+    if (dif == QStringLiteral("-2") && summer)
+        Edit5->setText(QStringLiteral("-3"));
+    else if (dif == QStringLiteral("-3") && !summer)
+        Edit5->setText(QStringLiteral("-2"));
+    closeJupiterWindow();
+}
+
+void TOrbistoForm::closeJupiterWindow() {
+    if (m_jupiter && m_jupiter->isVisible())
+        m_jupiter->close();
+}
+
+void TOrbistoForm::LoadPlaceList(QComboBox* combo) {
+    const PlaceListFile list = ReadPlaceList(placeListPath());
+    if (!list.exists) {
+        MessagePort::warn(PlaceFileMissingMessage());
+        return;
+    }
+    const QString text = combo->currentText();
+    combo->addItems(PlaceNames(list.lines));
+    combo->setCurrentText(text);
+}
+
+QString TOrbistoForm::FindPlace(const QString& name) {
+    const PlaceListFile list = ReadPlaceList(placeListPath());
+    if (!list.exists) {
+        MessagePort::warn(PlaceFileMissingMessage());
+        return {};
+    }
+    return FindPlaceText(list.lines, name);
+}
+
+void TOrbistoForm::ApplyPlace(const QString& name) {
+    const QString text = FindPlace(name);
+    if (text.isEmpty())
+        return;
+    const std::optional<PlaceCoordinates> c = ParsePlaceText(text);
+    if (!c)
+        return;
+    Edit1->setText(c->latDeg);
+    Edit2->setText(c->latMin);
+    (c->north ? RadioButton1 : RadioButton2)->setChecked(true);
+    Edit3->setText(c->lonDeg);
+    Edit4->setText(c->lonMin);
+    (c->west ? RadioButton3 : RadioButton4)->setChecked(true);
+    Edit5->setText(c->hasDifference ? c->difference : QString());
+    UpdateLocalTime();
+}
+
+void TOrbistoForm::SavePlace() {
+    const QString message = SavePlaceMessage(SavePlaceToList(placeListPath(), place()));
+    if (!message.isEmpty())
+        MessagePort::inform(message);
+}
+
+ObservingPlace TOrbistoForm::place() const {
+    ObservingPlace p;
+    p.place = cbxPlace->currentText();
+    p.latDeg = Edit1->text();
+    p.latMin = Edit2->text();
+    p.north = RadioButton1->isChecked();
+    p.lonDeg = Edit3->text();
+    p.lonMin = Edit4->text();
+    p.west = RadioButton3->isChecked();
+    p.height = edtHeight->text();
+    p.pressure = edtPressure->text();
+    p.temperature = edtTemperature->text();
+    p.difference = Edit5->text();
+    return p;
+}
+
+void TOrbistoForm::setPlace(const ObservingPlace& p) {
+    cbxPlace->setCurrentText(p.place);
+    Edit1->setText(p.latDeg);
+    Edit2->setText(p.latMin);
+    (p.north ? RadioButton1 : RadioButton2)->setChecked(true);
+    Edit3->setText(p.lonDeg);
+    Edit4->setText(p.lonMin);
+    (p.west ? RadioButton3 : RadioButton4)->setChecked(true);
+    edtHeight->setText(p.height);
+    edtPressure->setText(p.pressure);
+    edtTemperature->setText(p.temperature);
+    Edit5->setText(p.difference);
+}
+
+QDate TOrbistoForm::date() const {
+    return DateTimePicker1->date();
+}
+
+void TOrbistoForm::setDate(const QDate& date) {
+    DateTimePicker1->setDate(date);
+}
+
+QString TOrbistoForm::bodyName() const {
+    return Label9->text();
+}
+
+bool TOrbistoForm::deltaFieldVisible() const {
+    return edDelta->isVisibleTo(this);
+}
+
+void TOrbistoForm::requestBody(const QString& name) {
+    Label9->setText(name);
+    emit bodyRequested();
+}
+
+void TOrbistoForm::SaveOrbistoSettings() {
+    const IniFile ini(SkySettingsPath());
+    WritePlaceKeys(ini, place());
+    ini.writeString(kOrbistoSection, QStringLiteral("Delta"), edDelta->text());
+    ini.writeString(kOrbistoSection, QStringLiteral("PcTime"),
+                    rbOthTime->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
+    SaveWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"), GeometryLayout::OrbistoTopLeft,
+                       true);
+}
+
+void TOrbistoForm::closeEvent(QCloseEvent* event) {
+    SaveOrbistoSettings();
+    event->accept(); // hidden, not destroyed
+}
+
+void TOrbistoForm::createAboutBox() {
+    if (!m_about)
+        m_about = new TMaboutBox(this);
+}
+
+void TOrbistoForm::showAboutBox() {
+    createAboutBox();
+    m_about->exec();
+}
+
+void TOrbistoForm::openHelp() {
+    const QString path = FindDataFile(QStringLiteral("Orbisto.html"));
+    if (path.isEmpty()) {
+        MessagePort::warn(QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") +
+                          QStringLiteral("Orbisto.html"));
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TOrbistoForm::printWindow() {
+    PrintWidgetImage(this);
+}

@@ -1,0 +1,373 @@
+#include "sky/SetForm.h"
+
+#include "core/AppFolders.h"
+#include "core/Dialogs.h"
+#include "core/IniFile.h"
+#include "core/MessagePort.h"
+#include "core/TextUtils.h"
+#include "sky/OrbistoForm.h"
+#include "sky/PlaceList.h"
+#include "sky/SkyFolders.h"
+#include "sky/SkyLinks.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMissing = QStringLiteral("-1");
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
+    auto* e = named(new QLineEdit, name);
+    if (width > 0)
+        e->setFixedWidth(width);
+    if (!hint.isEmpty())
+        e->setToolTip(hint);
+    return e;
+}
+
+QString flagText(bool on) {
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+} // namespace
+
+TSetForm::TSetForm(TOrbistoForm* orbisto, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_orbisto(orbisto), m_programFolder(ExeFolder()),
+      m_normalFolder(NormalDataFolder(AppDataRoot())) {
+    setObjectName(QStringLiteral("SetForm"));
+    setWindowTitle(QStringLiteral("Asetukset"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+}
+
+void TSetForm::buildControls() {
+    auto* outer = new QVBoxLayout(this);
+
+    auto* placeBox = new QGroupBox;
+    auto* grid = new QGridLayout(placeBox);
+    int row = 0;
+    cbxPlace = named(new QComboBox, "cbxPlace");
+    cbxPlace->setEditable(true);
+    cbxPlace->lineEdit()->setMaxLength(20);
+    cbxPlace->setMaxVisibleItems(16);
+    cbxPlace->setInsertPolicy(QComboBox::NoInsert);
+    cbxPlace->setMinimumWidth(150);
+    cbxPlace->setToolTip(QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"));
+    BitBtn1 = named(new QPushButton(QStringLiteral("S")), "BitBtn1");
+    BitBtn1->setToolTip(QStringLiteral("Save to file"));
+    BitBtn1->setFixedWidth(28);
+    grid->addWidget(new QLabel(QStringLiteral("Havaintopaikka")), row, 0);
+    auto* placeRow = new QHBoxLayout;
+    placeRow->addWidget(cbxPlace);
+    placeRow->addWidget(BitBtn1);
+    placeRow->addStretch();
+    grid->addLayout(placeRow, row++, 1, 1, 2);
+
+    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName,
+                                   QLineEdit*& min, const char* minName, QRadioButton*& a, const char* aName,
+                                   const QString& aText, QRadioButton*& b, const char* bName,
+                                   const QString& bText) {
+        deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
+        min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
+        auto* frame = new QFrame;
+        auto* h = new QHBoxLayout(frame);
+        h->setContentsMargins(0, 0, 0, 0);
+        a = named(new QRadioButton(aText), aName);
+        b = named(new QRadioButton(bText), bName);
+        h->addWidget(a);
+        h->addWidget(b);
+        grid->addWidget(new QLabel(caption), row, 0);
+        auto* values = new QHBoxLayout;
+        values->addWidget(deg);
+        values->addWidget(new QLabel(QStringLiteral("°")));
+        values->addWidget(min);
+        values->addWidget(new QLabel(QStringLiteral("'")));
+        values->addStretch();
+        grid->addLayout(values, row, 1);
+        grid->addWidget(frame, row++, 2);
+    };
+    coordinateRow(QStringLiteral("Leveysaste"), Edit1, "Edit1", Edit2, "Edit2", RadioButton1, "RadioButton1",
+                  QStringLiteral("Pohjoista"), RadioButton2, "RadioButton2", QStringLiteral("Eteläistä"));
+    coordinateRow(QStringLiteral("Pituusaste"), Edit3, "Edit3", Edit4, "Edit4", RadioButton3, "RadioButton3",
+                  QStringLiteral("Läntistä"), RadioButton4, "RadioButton4", QStringLiteral("Itäistä"));
+    const auto unitRow = [&](const QString& caption, QLineEdit* edit, const QString& unit) {
+        grid->addWidget(new QLabel(caption), row, 0);
+        auto* h = new QHBoxLayout;
+        h->addWidget(edit);
+        h->addWidget(new QLabel(unit));
+        h->addStretch();
+        grid->addLayout(h, row++, 1, 1, 2);
+    };
+    edtHeight = lineEdit("edtHeight", 56);
+    edtPressure = lineEdit("edtPressure", 56, QStringLiteral("Millibaareja"));
+    edtTemperature = lineEdit("edtTemperature", 56, QStringLiteral("Kokonaisluku asteita"));
+    Edit5 = lineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
+    unitRow(QStringLiteral("Korkeus"), edtHeight, QStringLiteral("metriä"));
+    unitRow(QStringLiteral("Ilmanpaine"), edtPressure, QStringLiteral("mb"));
+    unitRow(QStringLiteral("Lämpötila"), edtTemperature, QStringLiteral("C"));
+    unitRow(QStringLiteral("Ut - Paikallisaika"), Edit5, QStringLiteral("tuntia"));
+    outer->addWidget(placeBox);
+
+    auto* options = new QGroupBox;
+    auto* opt = new QGridLayout(options);
+    cbUtc = named(new QCheckBox(QStringLiteral("Digitaalikellossa  UT-aika")), "cbUtc");
+    cbAlma = named(new QCheckBox(QStringLiteral("Näytä Alma -tiedot")), "cbAlma");
+    cbMoonAz = named(new QCheckBox(QStringLiteral("Kuun atsimuutti asteina")), "cbMoonAz");
+    cbMemo = named(new QCheckBox(QStringLiteral("Memo")), "cbMemo");
+    cbMemo->setChecked(true);
+    cbCalendar = named(new QCheckBox(QStringLiteral("Kalenteri")), "cbCalendar");
+    ediHeight = lineEdit("ediHeight", 56);
+    opt->addWidget(cbUtc, 0, 0, 1, 2);
+    opt->addWidget(cbAlma, 1, 0, 1, 2);
+    opt->addWidget(cbMoonAz, 2, 0, 1, 2);
+    opt->addWidget(new QLabel(QStringLiteral("Vierityspalkit toiminnoissa")), 3, 0, 1, 2);
+    auto* scrollRow = new QHBoxLayout;
+    scrollRow->addWidget(cbMemo);
+    scrollRow->addWidget(cbCalendar);
+    scrollRow->addStretch();
+    opt->addLayout(scrollRow, 4, 0, 1, 2);
+    opt->addWidget(new QLabel(QStringLiteral("Kalenterin ja Memon korkeus")), 5, 0);
+    opt->addWidget(ediHeight, 5, 1);
+    outer->addWidget(options);
+
+    auto* files = new QGroupBox;
+    auto* fg = new QGridLayout(files);
+    lbProgram = named(new QLabel, "lbProgram");
+    ChangeType1 = named(new QPushButton(QStringLiteral("&Muuta tyyppi")), "ChangeType1");
+    edPath = lineEdit("edPath", 0);
+    edPath->setMinimumWidth(260);
+    edBackup = lineEdit("edBackup", 0);
+    edBackup->setMinimumWidth(260);
+    Button2 = named(new QPushButton(QStringLiteral("...")), "Button2");
+    Button2->setToolTip(QStringLiteral("Avaa haluttu kansio ja * tiedostona"));
+    Button2->setFixedWidth(28);
+    fg->addWidget(new QLabel(QStringLiteral("Ohjelman tyyppi")), 0, 0);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(lbProgram);
+    typeRow->addWidget(ChangeType1);
+    typeRow->addStretch();
+    fg->addLayout(typeRow, 0, 1, 1, 2);
+    fg->addWidget(new QLabel(QStringLiteral("Tiedostojen sijainti")), 1, 0);
+    fg->addWidget(edPath, 1, 1, 1, 2);
+    fg->addWidget(new QLabel(QStringLiteral("Varmuuskopion sijainti")), 2, 0);
+    fg->addWidget(edBackup, 2, 1);
+    fg->addWidget(Button2, 2, 2);
+    outer->addWidget(files);
+
+    btnOk = named(new QPushButton(QStringLiteral("&Ok")), "btnOk");
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnOk);
+    outer->addLayout(buttons);
+
+    connect(cbxPlace, &QComboBox::textActivated, this, [this](const QString& text) {
+        if (!text.isEmpty())
+            ApplyPlace(text);
+    });
+    connect(cbxPlace->lineEdit(), &QLineEdit::textEdited, this, &TSetForm::cbxPlaceTyped);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        if (m_orbisto)
+            m_orbisto->SavePlace();
+    });
+    connect(btnOk, &QPushButton::clicked, this, &TSetForm::btnOkClick);
+    connect(Button2, &QPushButton::clicked, this, &TSetForm::Button2Click);
+    connect(ChangeType1, &QPushButton::clicked, this, &TSetForm::ChangeType1Click);
+}
+
+QString TSetForm::placeListPath() const {
+    return SkySettingsFolder() + kPlaceFileName;
+}
+
+void TSetForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TSetForm::FormShow() {
+    if (PortableMarkerExists(m_programFolder))
+        SetSkySettingsFolder(m_programFolder);
+    const IniFile ini(SkySettingsPath());
+    const StoredPlaceKeys k = ReadPlaceKeys(ini);
+    if (k.hasPlace()) {
+        Edit1->setText(k.latDeg);
+        Edit2->setText(k.latMin);
+        Edit3->setText(k.lonDeg);
+        Edit4->setText(k.lonMin);
+        if (k.dif != kMissing)
+            Edit5->setText(k.dif);
+        edtHeight->setText(k.height);
+        if (k.place != kMissing)
+            cbxPlace->setCurrentText(k.place);
+        if (k.height != kMissing)
+            edtHeight->setText(k.height);
+        if (k.temp != kMissing)
+            edtTemperature->setText(k.temp);
+        if (k.pressure != kMissing)
+            edtPressure->setText(k.pressure);
+        (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
+        (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
+
+        const auto mam = [&](const char* key) {
+            return ini.readString(kMamSection, QString::fromLatin1(key), kMissing);
+        };
+        const QString one = QStringLiteral("1");
+        if (mam("Utc") == one)
+            cbUtc->setChecked(true);
+        cbMemo->setChecked(mam("MemoScr") == one);
+        cbCalendar->setChecked(mam("CalScr") == one);
+        cbMoonAz->setChecked(mam("MoonAz") == one);
+        cbAlma->setChecked(mam("Every") == one);
+        const QString backup = mam("Backup");
+        if (!backup.isEmpty())
+            edBackup->setText(backup);
+        if (mam("Planet") == one && ClockLink().setSettingsView)
+            ClockLink().setSettingsView(true);
+    }
+
+    lbProgram->setText(PortableMarkerExists(m_programFolder) ? kTypePortable : kTypeNormal);
+    edPath->setText(SkySettingsFolder());
+    if (ClockLink().expandedHeight)
+        ediHeight->setText(QString::number(ClockLink().expandedHeight()));
+
+    if (QFileInfo::exists(placeListPath()))
+        LoadPlaceList(cbxPlace);
+    else
+        MessagePort::warn(PlaceFileNotFoundMessage());
+    m_typeAtOpening = lbProgram->text();
+}
+
+void TSetForm::LoadPlaceList(QComboBox* combo) {
+    const PlaceListFile list = ReadPlaceList(placeListPath());
+    if (!list.exists) {
+        MessagePort::warn(PlaceFileNotFoundMessage());
+        return;
+    }
+    const QString text = combo->currentText();
+    combo->addItems(PlaceNames(list.lines));
+    combo->setCurrentText(text);
+}
+
+void TSetForm::cbxPlaceTyped(const QString& text) {
+    if (text.isEmpty())
+        return;
+    // Typed text may carry more after a comma ("Helsinki, Suomi").
+    const qsizetype comma = text.indexOf(QLatin1Char(','));
+    ApplyPlace(TrimBlanks(comma < 0 ? text : text.left(comma)));
+}
+
+void TSetForm::ApplyPlace(const QString& name) {
+    const PlaceListFile list = ReadPlaceList(placeListPath());
+    if (!list.exists) {
+        MessagePort::warn(PlaceFileMissingMessage());
+        return;
+    }
+    const std::optional<PlaceCoordinates> c = ParsePlaceText(FindPlaceText(list.lines, name));
+    if (!c)
+        return;
+    Edit1->setText(c->latDeg);
+    Edit2->setText(c->latMin);
+    (c->north ? RadioButton1 : RadioButton2)->setChecked(true);
+    Edit3->setText(c->lonDeg);
+    Edit4->setText(c->lonMin);
+    (c->west ? RadioButton3 : RadioButton4)->setChecked(true);
+    if (c->hasDifference)
+        Edit5->setText(c->difference);
+}
+
+ObservingPlace TSetForm::place() const {
+    ObservingPlace p;
+    p.place = cbxPlace->currentText();
+    p.latDeg = Edit1->text();
+    p.latMin = Edit2->text();
+    p.north = RadioButton1->isChecked();
+    p.lonDeg = Edit3->text();
+    p.lonMin = Edit4->text();
+    p.west = RadioButton3->isChecked();
+    p.height = edtHeight->text();
+    p.pressure = edtPressure->text();
+    p.temperature = edtTemperature->text();
+    p.difference = Edit5->text();
+    return p;
+}
+
+void TSetForm::btnOkClick() {
+    const IniFile ini(SkySettingsPath());
+    const ObservingPlace p = place();
+    WritePlaceKeys(ini, p);
+    if (m_orbisto)
+        m_orbisto->setPlace(p);
+
+    const ClockWindowLink& clock = ClockLink();
+    ini.writeString(kMamSection, QStringLiteral("Utc"), flagText(cbUtc->isChecked()));
+    if (clock.setUtc)
+        clock.setUtc(cbUtc->isChecked());
+    ini.writeString(kMamSection, QStringLiteral("MemoScr"), flagText(cbMemo->isChecked()));
+    ini.writeString(kMamSection, QStringLiteral("CalScr"), flagText(cbCalendar->isChecked()));
+    if (clock.setScrollBars)
+        clock.setScrollBars(cbMemo->isChecked(), cbCalendar->isChecked());
+    ini.writeString(kMamSection, QStringLiteral("MoonAz"), flagText(cbMoonAz->isChecked()));
+    if (!edBackup->text().isEmpty())
+        ini.writeString(kMamSection, QStringLiteral("Backup"), edBackup->text());
+    ini.writeString(kMamSection, QStringLiteral("Every"), flagText(cbAlma->isChecked()));
+
+    if (lbProgram->text() != m_typeAtOpening) {
+        MessagePort::inform(QStringLiteral("Asetustiedostojen polku vaihdettu\n"
+                                           "ja aputiedostot kopioitava vanhasta uuteen paikkaan"));
+        ini.writeString(kMamSection, QStringLiteral("DataPath"), edPath->text());
+    }
+
+    if (ediHeight->text().isEmpty())
+        ediHeight->setText(QStringLiteral("30"));
+    int height = 30;
+    if (!ToIntStrict(ediHeight->text(), height))
+        height = 30;
+    if (clock.setExpandedHeight)
+        clock.setExpandedHeight(height);
+    close();
+}
+
+void TSetForm::Button2Click() {
+    QString folder = Dialogs::existingFolder(this, QStringLiteral("Valitse kansio"), SkySettingsFolder());
+    if (folder.isEmpty())
+        return;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    edBackup->setText(folder);
+}
+
+void TSetForm::ChangeType1Click() {
+    TypeSwitchResult r;
+    QString before;
+    if (lbProgram->text() == kTypeNormal) {
+        r = SwitchToPortable(m_programFolder, SkySettingsFolder());
+        before = kTypeNormal;
+    } else {
+        r = SwitchToNormal(m_programFolder, m_normalFolder);
+        before = kTypePortable;
+    }
+    if (!r.done) {
+        MessagePort::warn(r.message);
+        return;
+    }
+    m_typeAtOpening = before;
+    lbProgram->setText(before == kTypeNormal ? kTypePortable : kTypeNormal);
+    SetSkySettingsFolder(r.newFolder);
+    edPath->setText(SkySettingsFolder());
+    for (const QString& notice : std::as_const(r.notices))
+        PostSkyNotice(notice);
+}
