@@ -1,10 +1,46 @@
+#include "astro/PlanetForm.h"
 #include "core/AppFolders.h"
 #include "core/AppIcon.h"
 #include "core/Dialogs.h"
 #include "core/SingleInstance.h"
+#include "reminders/CalForm.h"
 #include "reminders/MamForm.h"
+#include "reminders/MessForm.h"
+#include "reminders/UniForm.h"
+#include "sky/OrbistoForm.h"
+#include "sky/SetForm.h"
+#include "sky/SkyLinks.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPointer>
+
+namespace {
+// The clock window's Moon is seen from the sky window's place.
+PlaceFields placeOf(const TOrbistoForm& sky)
+{
+    const ObservingPlace p = sky.place();
+    PlaceFields f;
+    f.latDeg = p.latDeg;
+    f.latMin = p.latMin;
+    f.south = !p.north;
+    f.lonDeg = p.lonDeg;
+    f.lonMin = p.lonMin;
+    f.east = !p.west;
+    f.height = p.height;
+    f.pressure = p.pressure;
+    f.temperature = p.temperature;
+    f.beforeCommonEra = sky.chBChr && sky.chBChr->isChecked();
+    return f;
+}
+
+void showWindow(QWidget* w)
+{
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -24,7 +60,32 @@ int main(int argc, char** argv)
     // The permanent windows, in their start-up order.
     TMamForm mamForm;
     QObject::connect(&instance, &SingleInstance::showRequested, &mamForm, &TMamForm::trayLeftClick);
+    MessForm();
+    UniForm();
+    CalForm();
+    TOrbistoForm orbistoForm;
+    orbistoForm.createAboutBox();
+    QPointer<TSetForm> setForm = new TSetForm(&orbistoForm);
+    TPlanetForm planetForm(&orbistoForm);
+
+    SetSkyNoticeSink([](const QString& text) { PostNotice(text); });
+    ClockWindowLink link;
+    link.expandedHeight = [&mamForm] { return mamForm.openHeight(); };
+    link.setExpandedHeight = [&mamForm](int h) { mamForm.setOpenHeight(h); };
+    link.setUtc = [&mamForm](bool utc) { mamForm.setUtcMode(utc); };
+    link.setScrollBars = [&mamForm](bool memo, bool calendar) { mamForm.setScrollBarOptions(memo, calendar); };
+    SetClockWindowLink(link);
+    mamForm.setPlaceSource([&orbistoForm] { return placeOf(orbistoForm); });
+
+    mamForm.setMenuHandler(QStringLiteral("Orbisto1"), [&orbistoForm] { showWindow(&orbistoForm); });
+    mamForm.setMenuHandler(QStringLiteral("Asetukset1"), [&orbistoForm, &setForm] {
+        if (!setForm)
+            setForm = new TSetForm(&orbistoForm);
+        showWindow(setForm);
+    });
 
     mamForm.show();
-    return app.exec();
+    const int result = app.exec();
+    delete setForm;
+    return result;
 }

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,4 +95,12 @@ void TCalForm::closeEvent(QCloseEvent* event)
 {
     SaveWindowGeometry(this, IniFile(settingsPath()), kSection, kKey, GeometryLayout::ConstTopLeftHeight, false);
     QWidget::closeEvent(event);
+}
+
+TCalForm* CalForm()
+{
+    static QPointer<TCalForm> form;
+    if (!form)
+        form = new TCalForm();
+    return form;
 }

@@ -26,3 +26,6 @@ protected:
 private:
     QPlainTextEdit* Memo1 = nullptr;
 };
+
+// The program's one calendar list window, created on first use.
+TCalForm* CalForm();

@@ -1,29 +1,109 @@
 #include "reminders/MamForm.h"
 
+#include "astro/QtPhaseCanvas.h"
 #include "core/AppFolders.h"
 #include "core/AppIcon.h"
+#include "core/DateUtils.h"
 #include "core/Form3.h"
+#include "core/IniFile.h"
+#include "core/ShellOpen.h"
+#include "core/TextFile.h"
 #include "reminders/Alarm.h"
 #include "reminders/AlarmDriver.h"
+#include "reminders/AnalogClock.h"
+#include "reminders/Backup.h"
+#include "reminders/BckForm.h"
+#include "reminders/CalForm.h"
 #include "reminders/MessForm.h"
 #include "reminders/ReminderFile.h"
+#include "reminders/ReminderList.h"
+#include "tools/timecheck/TimeForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
-TMamForm::TMamForm(QWidget* parent) : QWidget(parent)
+namespace {
+QPointer<TMamForm> g_mamForm;
+
+// The pop-up menu in its order; an empty name is a separator.
+struct MenuEntry {
+    const char16_t* caption;
+    const char* name;
+};
+const MenuEntry kMenu[] = {
+    {u"&Muistutukset", "Muistutukset1"},
+    {u"A&lma", "Alma1"},
+    {u"&Almanakka", "Almanakka1"},
+    {u"R&ahix", "Rahix1"},
+    {u"E&ditori", "Editori1"},
+    {u"&Kansix", "Kansix1"},
+    {u"&Konversiot", "Konversiot1"},
+    {u"Orbi&sto", "Orbisto1"},
+    {u"Rade&riv3", "Raderiv31"},
+    {u"Mu&nakello", "Munakello1"},
+    {nullptr, nullptr},
+    {u"As&etukset", "Asetukset1"},
+    {nullptr, nullptr},
+    {u"Varmuusko&pio", "Varmuuskopio1"},
+    {u"Tark&ista aika", "Tarkistaaika1"},
+    {u"M&uistutuslista", "Muistutuslista1"},
+    {nullptr, nullptr},
+    {u"O&hjeet", "Ohjeet1"},
+    {u"Päivit&ys", "Paivitys1"},
+    {u"P&äällimmäisenä", "OnTop1"},
+    {u"Tieto&ja", "Tietoja1"},
+    {u"Sul&je", "Sulje1"},
+};
+
+// Place keys as the sky window stores them, for when that window is not there.
+PlaceFields storedPlace(const QString& settingsIni)
 {
+    const IniFile ini(settingsIni);
+    const QString s = QStringLiteral("OrbistoForm");
+    PlaceFields p;
+    auto read = [&](const char* key, QString& field) {
+        const QString v = ini.readString(s, QLatin1String(key), QStringLiteral("-1"));
+        if (v != QStringLiteral("-1"))
+            field = v;
+    };
+    if (ini.readString(s, QStringLiteral("LatDeg"), QStringLiteral("-1")) == QStringLiteral("-1"))
+        return p; // the sky window's own defaults: Helsinki
+    read("LatDeg", p.latDeg);
+    read("LatMin", p.latMin);
+    read("LonDeg", p.lonDeg);
+    read("LonMin", p.lonMin);
+    read("Height", p.height);
+    read("Pressure", p.pressure);
+    read("Temp", p.temperature);
+    p.south = ini.readString(s, QStringLiteral("LatPos"), QStringLiteral("N")) == QStringLiteral("S");
+    p.east = ini.readString(s, QStringLiteral("LonPos"), QStringLiteral("E")) != QStringLiteral("W");
+    return p;
+}
+} // namespace
+
+TMamForm* MamForm() { return g_mamForm; }
+
+TMamForm::TMamForm(QWidget* parent)
+    : QWidget(parent), m_now([] { return QDateTime::currentDateTime(); })
+{
+    g_mamForm = this;
     setObjectName(QStringLiteral("MamForm"));
     setWindowTitle(QStringLiteral("Tiksuno3"));
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setToolTip(QStringLiteral("Valikko hiiren oikealla painikkeella, tapahtumalista vasemmalla."));
+    m_place = [this] { return storedPlace(settingsPath()); };
     FormCreate();
 }
 
@@ -46,6 +126,8 @@ ScreenMetrics TMamForm::screenMetrics() const
 }
 
 QString TMamForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TMamForm::reminderFilePath() const { return DataFolder() + ReminderFileName(); }
+int TMamForm::closedHeight() const { return MamMinimumHeight(screenMetrics()); }
 
 void TMamForm::FormCreate()
 {
@@ -54,14 +136,29 @@ void TMamForm::FormCreate()
     InitFolders();
     CopyDefaultFiles();
     m_settings = ReadMamSettings(settingsPath(), screen);
+    m_openHeight = m_settings.openHeight;
     m_rememberedOpenHeight = m_settings.openHeightStored ? m_settings.openHeight : 0;
+
+    m_face.build(this, screen.highDpi());
     setFixedWidth(width);
     setMinimumHeight(MamMinimumHeight(screen));
     resize(width, m_settings.height);
     move(m_settings.left, m_settings.top);
+    m_face.lbUT->setVisible(m_settings.utc);
+    m_face.placeDirection(m_settings.moonAz);
     if (m_settings.onTop)
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     buildPopupMenu();
+
+    connect(m_face.AMClock1, &TAMClock::minuteTick, this, &TMamForm::minuteTick);
+    connect(m_face.AMClock1, &TAMClock::clicked, this, [] {
+        // The hint offers a correction over the internet: the time check window does it.
+        TimeForm()->show();
+        TimeForm()->raise();
+    });
+    connect(m_face.Image1, &TClickLabel::clicked, this, &TMamForm::toggleReminderList);
+    connect(m_face.lbDay, &TClickLabel::clicked, this, &TMamForm::lbDayClick);
+    connect(m_face.DateTimePicker1, &QDateEdit::dateChanged, this, &TMamForm::DateTimePicker1Change);
 
     m_tray = new QSystemTrayIcon(AppIcon(), this);
     m_tray->setToolTip(QStringLiteral("Tiksuno3"));
@@ -79,21 +176,18 @@ void TMamForm::buildPopupMenu()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    // Entries whose windows are not built yet stay disabled.
-    const char16_t* const pending[] = {u"&Muistutukset", u"A&lma", u"&Almanakka", u"R&ahix", u"E&ditori",
-                                       u"&Kansix", u"&Konversiot", u"Orbi&sto", u"Rade&riv3", u"Mu&nakello"};
-    for (const char16_t* caption : pending)
-        PopupMenu1->addAction(QString::fromUtf16(caption))->setEnabled(false);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("As&etukset"))->setEnabled(false);
-    PopupMenu1->addSeparator();
-    for (const char16_t* caption : {u"Varmuusko&pio", u"Tark&ista aika", u"M&uistutuslista"})
-        PopupMenu1->addAction(QString::fromUtf16(caption))->setEnabled(false);
-    PopupMenu1->addSeparator();
-    PopupMenu1->addAction(QStringLiteral("O&hjeet"))->setEnabled(false);
-    PopupMenu1->addAction(QStringLiteral("Päivit&ys"))->setEnabled(false);
-    QAction* onTop = PopupMenu1->addAction(QStringLiteral("P&äällimmäisenä"));
-    onTop->setObjectName(QStringLiteral("OnTop1"));
+    for (const MenuEntry& e : kMenu) {
+        if (!e.caption) {
+            PopupMenu1->addSeparator();
+            continue;
+        }
+        QAction* a = PopupMenu1->addAction(QString::fromUtf16(e.caption));
+        a->setObjectName(QLatin1String(e.name));
+        // Entries whose windows are not part of the program yet stay disabled.
+        a->setEnabled(false);
+    }
+    QAction* onTop = menuAction(QStringLiteral("OnTop1"));
+    onTop->setEnabled(true);
     onTop->setCheckable(true);
     onTop->setChecked(m_settings.onTop);
     onTop->setVisible(false);
@@ -103,13 +197,41 @@ void TMamForm::buildPopupMenu()
         if (wasVisible)
             show();
     });
-    PopupMenu1->addAction(QStringLiteral("Tieto&ja"))->setEnabled(false);
-    QAction* quit = PopupMenu1->addAction(QStringLiteral("Sul&je"));
-    quit->setObjectName(QStringLiteral("Sulje1"));
-    connect(quit, &QAction::triggered, this, &QWidget::close);
+    setMenuHandler(QStringLiteral("Varmuuskopio1"), [this] {
+        auto* form = new TBckForm(this);
+        form->show();
+    });
+    setMenuHandler(QStringLiteral("Tarkistaaika1"), [] {
+        TimeForm()->show();
+        TimeForm()->raise();
+    });
+    setMenuHandler(QStringLiteral("Muistutuslista1"), [this] { toggleReminderList(); });
+    setMenuHandler(QStringLiteral("Ohjeet1"), [this] { openReadMe(); });
+    setMenuHandler(QStringLiteral("Sulje1"), [this] { close(); });
+}
+
+QAction* TMamForm::menuAction(const QString& objectName) const
+{
+    return PopupMenu1->findChild<QAction*>(objectName);
+}
+
+void TMamForm::setMenuHandler(const QString& objectName, std::function<void()> handler)
+{
+    QAction* a = menuAction(objectName);
+    if (!a)
+        return;
+    a->disconnect(this);
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
 }
 
 void TMamForm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+
+void TMamForm::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_face.layoutMemo(width(), height());
+}
 
 void TMamForm::trayLeftClick()
 {
@@ -119,40 +241,6 @@ void TMamForm::trayLeftClick()
 }
 
 void TMamForm::trayRightClick() { hide(); }
-
-void TMamForm::closeEvent(QCloseEvent* event)
-{
-    if (m_closing) {
-        event->accept();
-        return;
-    }
-    m_closing = true;
-    MamCloseState st;
-    st.top = y();
-    st.left = x();
-    st.height = height();
-    st.openHeight = m_rememberedOpenHeight;
-    st.sound = m_settings.sound;
-    st.maxCount = m_settings.maxCount;
-    st.mcolor = m_settings.mcolor;
-    st.tcolor = m_settings.tcolor;
-    st.file = m_settings.file;
-    st.utc = m_settings.utc;
-    const QAction* onTop = PopupMenu1->findChild<QAction*>(QStringLiteral("OnTop1"));
-    st.onTop = onTop && onTop->isChecked();
-    WriteMamSettings(settingsPath(), screenMetrics(), st);
-    m_reminderCheckEnabled = false;
-    if (m_tray)
-        m_tray->hide();
-    event->accept();
-    QApplication::quit();
-}
-
-// --- Reminder engine ------------------------------------------------------
-// Until the analog clock raises the minute event, a timer aligned to the
-// wall-clock minute drives the passes.
-
-QString TMamForm::reminderFilePath() const { return DataFolder() + ReminderFileName(); }
 
 void TMamForm::showEvent(QShowEvent* event)
 {
@@ -171,45 +259,193 @@ void TMamForm::runStartupPasses()
     m_engine.lastAlarmCount = m_settings.maxCount;
     MessForm()->setColors(m_settings.mcolor, m_settings.tcolor);
     // Alarm threads must be gone before the program's objects are.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); }, Qt::UniqueConnection);
+    loadStartupText();
     AmCounter();
-    const RollResult rolled = RollPastYearly(reminderFilePath(), QDate::currentDate());
+    refreshMoon();
+    const RollResult rolled = RollPastYearly(reminderFilePath(), now().date());
     if (!rolled.report.isEmpty()) {
         Form3()->showOutput();
         for (const QString& line : rolled.report)
             Form3()->addLine(line);
     }
-    scheduleMinuteTick();
 }
 
-void TMamForm::scheduleMinuteTick()
+void TMamForm::loadStartupText()
 {
-    if (!m_minuteTimer) {
-        m_minuteTimer = new QTimer(this);
-        m_minuteTimer->setSingleShot(true);
-        m_minuteTimer->setTimerType(Qt::PreciseTimer);
-        connect(m_minuteTimer, &QTimer::timeout, this, &TMamForm::minuteTick);
+    const QString file = m_settings.file;
+    if (file.isEmpty() || file == QStringLiteral("lbFile"))
+        return;
+    if (file == QStringLiteral("Calendar")) {
+        if (m_settings.storedHeight > 230)
+            fillReminderList();
+        return;
     }
-    // A little past the turn of the minute, so the pass sees the new minute.
-    const int msIntoMinute = QTime::currentTime().msecsSinceStartOfDay() % 60000;
-    m_minuteTimer->start(60000 - msIntoMinute + 50);
+    const TextFileContent text = ReadTextFile(file);
+    if (text.ok)
+        m_face.Memo1->setPlainText(text.lines.join(QLatin1Char('\n')));
 }
 
-void TMamForm::minuteTick()
+void TMamForm::minuteTick(int minute)
 {
     if (m_reminderCheckEnabled)
         AmCounter();
-    scheduleMinuteTick();
+    if (minute % 10 == 0)
+        refreshMoon();
 }
 
 void TMamForm::AmCounter()
 {
+    refreshDigitalTime();
+    const QDate today = now().date();
+    {
+        // Setting today's date is not the user's pick: no list opens.
+        const QSignalBlocker quiet(m_face.DateTimePicker1);
+        m_face.DateTimePicker1->setDate(today);
+    }
+    m_face.lbDay->setText(WeekdayLabelText(today));
+
     m_engine.checkEnabled = m_reminderCheckEnabled;
     UiAlarmActions actions;
-    RunReminderPass(reminderFilePath(), QDateTime::currentDateTime(), m_engine, actions);
+    RunReminderPass(reminderFilePath(), now(), m_engine, actions);
     m_reminderCheckEnabled = m_reminderCheckEnabled && m_engine.checkEnabled;
     m_settings.sound = m_engine.lastAlarmSound;
     m_settings.maxCount = m_engine.lastAlarmCount;
     actions.showPendingErrors();
 }
-// --- end of reminder engine -------------------------------------------------
+
+void TMamForm::refreshDigitalTime()
+{
+    const QDateTime t = m_settings.utc ? now().toUTC() : now();
+    m_face.edTime->setText(t.time().toString(QStringLiteral("HH:mm")));
+}
+
+void TMamForm::setUtcMode(bool utc)
+{
+    m_settings.utc = utc;
+    m_face.lbUT->setVisible(utc);
+    refreshDigitalTime();
+}
+
+void TMamForm::setScrollBarOptions(bool memo, bool calendar)
+{
+    m_settings.memoScr = memo;
+    m_settings.calScr = calendar;
+}
+
+void TMamForm::setOpenHeight(int height)
+{
+    m_openHeight = height;
+    m_rememberedOpenHeight = height;
+}
+
+void TMamForm::setMoonDegrees(bool degrees)
+{
+    m_settings.moonAz = degrees;
+    m_face.placeDirection(degrees);
+    refreshMoon();
+}
+
+void TMamForm::refreshMoon()
+{
+    m_moon = ComputeMoonDisplay(now().toUTC(), m_place(), m_settings.moonAz);
+    m_face.lbAlt->setText(m_moon.altitudeText);
+    m_face.lbAz->setText(m_moon.directionText);
+    const QImage picture = MoonPhaseImage(QString::fromStdString(m_moon.percentText),
+                                          QString::fromStdString(m_moon.phaseText), m_face.Image1->size(),
+                                          m_face.Panel1->palette().color(QPalette::Window));
+    m_face.Image1->setPixmap(QPixmap::fromImage(picture));
+}
+
+void TMamForm::toggleReminderList()
+{
+    if (height() >= 231) {
+        m_openHeight = height();
+        m_rememberedOpenHeight = m_openHeight;
+        resize(width(), closedHeight());
+        return;
+    }
+    fillReminderList();
+}
+
+void TMamForm::fillReminderList()
+{
+    const bool highDpi = screenMetrics().highDpi();
+    if (height() >= 250) {
+        m_openHeight = height();
+        m_rememberedOpenHeight = m_openHeight;
+        resize(width(), highDpi ? 224 : 196);
+    } else {
+        m_face.Memo1->clear();
+        resize(width(), std::max(m_openHeight, minimumHeight()));
+    }
+    if (height() <= 224)
+        return;
+    const Qt::ScrollBarPolicy bars = m_settings.calScr ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    m_face.Memo1->setVerticalScrollBarPolicy(bars);
+    m_face.Memo1->setHorizontalScrollBarPolicy(bars);
+    const QStringList lines = FillReminderList(ReadTextLines(reminderFilePath()), now().date(),
+                                               m_settings.listLineWidth, m_settings.listLineLimit);
+    m_face.Memo1->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TMamForm::DateTimePicker1Change()
+{
+    TCalForm* cal = CalForm();
+    if (cal->isVisible()) {
+        cal->close();
+        return;
+    }
+    const QDate picked = m_face.DateTimePicker1->date();
+    m_face.lbDay->setText(WeekdayLabelText(picked));
+    cal->ListDay(reminderFilePath(), picked, false);
+}
+
+void TMamForm::lbDayClick()
+{
+    CalForm()->ListWeek(reminderFilePath(), m_face.lbDay->text(), m_face.DateTimePicker1->date());
+}
+
+void TMamForm::openReadMe()
+{
+    const QString readMe = FindDataFile(QStringLiteral("Lueminut.txt"));
+    if (readMe.isEmpty()) {
+        PostNotice(QStringLiteral("Tiedostoa ei löydy Lueminut.txt"));
+        return;
+    }
+    if (!OpenDocument(readMe))
+        PostNotice(QStringLiteral("Ei voida nyt aukaista"));
+}
+
+void TMamForm::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    MamCloseState st;
+    st.top = y();
+    st.left = x();
+    st.height = height();
+    st.openHeight = m_rememberedOpenHeight;
+    st.sound = m_engine.lastAlarmSound;
+    st.maxCount = m_engine.lastAlarmCount;
+    st.mcolor = m_settings.mcolor;
+    st.tcolor = m_settings.tcolor;
+    st.file = m_settings.file;
+    st.utc = m_settings.utc;
+    const QAction* onTop = menuAction(QStringLiteral("OnTop1"));
+    st.onTop = onTop && onTop->isChecked();
+    WriteMamSettings(settingsPath(), screenMetrics(), st);
+
+    const QString backup = IniFile(settingsPath()).readString(QStringLiteral("MamForm"), QStringLiteral("Backup"), {});
+    if (AutoBackupReminderFile(backup, DataFolder()) == AutoBackupResult::Failed)
+        PostNotice(QStringLiteral("Varmuuskopiota ei voitu ottaa"));
+
+    m_reminderCheckEnabled = false;
+    if (m_tray)
+        m_tray->hide();
+    event->accept();
+    QApplication::quit();
+}

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "core/MamSettings.h"
+#include "reminders/MamFace.h"
+#include "reminders/MoonDisplay.h"
 #include "reminders/ReminderEngine.h"
 
+#include <QDateTime>
 #include <QWidget>
 
+#include <functional>
+
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
 
-// The clock window that stays on the screen all day. It owns the tray icon
-// and the program's start-up and shutdown steps.
+// The clock window that stays on the screen all day. It owns the tray icon,
+// the program's start-up and shutdown steps and the reminder engine's timing.
 class TMamForm : public QWidget {
     Q_OBJECT
 public:
@@ -18,44 +23,77 @@ public:
     ~TMamForm() override;
 
     const MamSettings& settings() const { return m_settings; }
+    const MamFace& face() const { return m_face; }
     QMenu* popupMenu() const { return PopupMenu1; }
+    QAction* menuAction(const QString& objectName) const;
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     bool reminderCheckEnabled() const { return m_reminderCheckEnabled; }
     ScreenMetrics screenMetrics() const;
+    QString reminderFilePath() const;
+    const ReminderEngineState& engineState() const { return m_engine; }
+    const MoonDisplay& moon() const { return m_moon; }
+
+    // Where the time comes from; tests give a fixed one.
+    void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+    // Where the Moon is seen from; by default the sky window's place fields.
+    void setPlaceSource(std::function<PlaceFields()> place) { m_place = std::move(place); }
+    // The hook of a window that a later part of the program supplies.
+    void setMenuHandler(const QString& objectName, std::function<void()> handler);
 
     // Tray clicks: left shows the window, right hides it.
     void trayLeftClick();
     void trayRightClick();
 
-    // --- Reminder engine: start-up passes and the once-a-minute pass ---
-    void AmCounter();
+    // The show step's passes, the minute event and one engine pass.
     void runStartupPasses();
-    void minuteTick();
-    const ReminderEngineState& engineState() const { return m_engine; }
-    QString reminderFilePath() const;
-    // --- end of reminder engine ---
+    void minuteTick(int minute);
+    void AmCounter();
+
+    void refreshDigitalTime();
+    void refreshMoon();
+    void setUtcMode(bool utc);
+    // The settings window's options for the memo's scroll bars.
+    void setScrollBarOptions(bool memo, bool calendar);
+    // The height the reminder list opens to; the settings window changes it
+    // without writing it.
+    int openHeight() const { return m_openHeight; }
+    void setOpenHeight(int height);
+    void setMoonDegrees(bool degrees);
+    // Moon picture click and "M&uistutuslista".
+    void toggleReminderList();
+    void fillReminderList();
+    void DateTimePicker1Change();
+    void lbDayClick();
+    void openReadMe();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void FormCreate();
     void buildPopupMenu();
+    void loadStartupText();
     QString settingsPath() const;
+    int closedHeight() const;
+    QDateTime now() const { return m_now(); }
 
     MamSettings m_settings;
+    MamFace m_face;
+    MoonDisplay m_moon;
+    ReminderEngineState m_engine;
     QMenu* PopupMenu1 = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
-    int m_rememberedOpenHeight = 0;
+    std::function<QDateTime()> m_now;
+    std::function<PlaceFields()> m_place;
+    int m_openHeight = 0;           // the list's height when it opens
+    int m_rememberedOpenHeight = 0; // written at close; 0 when never stored
     bool m_reminderCheckEnabled = false;
-    bool m_closing = false;
-
-    // --- Reminder engine ---
-    void scheduleMinuteTick();
-    ReminderEngineState m_engine;
-    QTimer* m_minuteTimer = nullptr;
     bool m_startupPassesDone = false;
-    // --- end of reminder engine ---
+    bool m_closing = false;
 };
+
+// The program's one clock window; null until main() makes it.
+TMamForm* MamForm();

@@ -1,6 +1,7 @@
 #include "reminders/UniForm.h"
 
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 TUniForm::TUniForm(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -24,4 +25,12 @@ QStringList TUniForm::lines() const
 {
     const QString text = Memo1->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+TUniForm* UniForm()
+{
+    static QPointer<TUniForm> form;
+    if (!form)
+        form = new TUniForm();
+    return form;
 }

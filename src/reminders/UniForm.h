@@ -16,3 +16,6 @@ public:
 private:
     QPlainTextEdit* Memo1 = nullptr;
 };
+
+// The program's one scratch window, created on first use.
+TUniForm* UniForm();

@@ -146,7 +146,6 @@ TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow)
     EXPECT_TRUE(port.texts().isEmpty());
     actions.showPendingErrors();
     EXPECT_EQ(port.texts(), QStringList{QStringLiteral("Aikavirhe x")});
-    EXPECT_FALSE(actions.timeCheck()); // until the time check is wired in
     MessForm()->hide();
 }
 
@@ -175,7 +174,7 @@ TEST(MamFormReminders, ShowStepRunsThePassesOnTheDataFolder)
         const QStringList after = ReadTextLines(folder + QStringLiteral("Tiksuno3.txt"));
         EXPECT_FALSE(after.join(QLatin1Char('\n')).contains(QStringLiteral("Tänään")));
         EXPECT_EQ(after.size(), 2);
-        form.minuteTick();
+        form.minuteTick(1);
         form.close();
         EXPECT_FALSE(form.reminderCheckEnabled());
         MessForm()->hide();
