@@ -123,7 +123,7 @@ void MamFace::build(QWidget* owner, bool highDpiLayout)
     Memo1 = new QPlainTextEdit(owner);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setToolTip(QStringLiteral("Vedä niin pitkälle alas, että koko teksti näkyy"));
-    Memo1->setFont(pixelFont(QStringLiteral("Courier New"), 11));
+    Memo1->setFont(pixelFont(QString(), 10));
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -259,7 +259,7 @@ void TMamForm::runStartupPasses()
     m_engine.lastAlarmCount = m_settings.maxCount;
     MessForm()->setColors(m_settings.mcolor, m_settings.tcolor);
     // Alarm threads must be gone before the program's objects are.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); }, Qt::UniqueConnection);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); });
     loadStartupText();
     AmCounter();
     refreshMoon();
