@@ -221,19 +221,42 @@ void TSetForm::FormShow() {
             edtPressure->setText(k.pressure);
         (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
         (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
-
+    } else if (m_orbisto) {
+        // Nothing stored yet: show the place the sky window works with, so
+        // that an OK does not store an empty place over it.
+        const ObservingPlace p = m_orbisto->place();
+        Edit1->setText(p.latDeg);
+        Edit2->setText(p.latMin);
+        Edit3->setText(p.lonDeg);
+        Edit4->setText(p.lonMin);
+        Edit5->setText(p.difference);
+        cbxPlace->setCurrentText(p.place);
+        edtHeight->setText(p.height);
+        edtTemperature->setText(p.temperature);
+        edtPressure->setText(p.pressure);
+        (p.north ? RadioButton1 : RadioButton2)->setChecked(true);
+        (p.west ? RadioButton3 : RadioButton4)->setChecked(true);
+    }
+    {
+        // The clock window's options are shown whether or not a place is stored.
         const auto mam = [&](const char* key) {
             return ini.readString(kMamSection, QString::fromLatin1(key), kMissing);
         };
         const QString one = QStringLiteral("1");
+        // A key never written keeps the box as designed.
+        const auto tick = [&](QCheckBox* box, const char* key) {
+            const QString v = mam(key);
+            if (v != kMissing)
+                box->setChecked(v == one);
+        };
         if (mam("Utc") == one)
             cbUtc->setChecked(true);
-        cbMemo->setChecked(mam("MemoScr") == one);
-        cbCalendar->setChecked(mam("CalScr") == one);
-        cbMoonAz->setChecked(mam("MoonAz") == one);
-        cbAlma->setChecked(mam("Every") == one);
+        tick(cbMemo, "MemoScr");
+        tick(cbCalendar, "CalScr");
+        tick(cbMoonAz, "MoonAz");
+        tick(cbAlma, "Every");
         const QString backup = mam("Backup");
-        if (!backup.isEmpty())
+        if (!backup.isEmpty() && (backup != kMissing || k.hasPlace()))
             edBackup->setText(backup);
         if (mam("Planet") == one && ClockLink().setSettingsView)
             ClockLink().setSettingsView(true);

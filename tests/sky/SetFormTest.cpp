@@ -68,12 +68,20 @@ class SettingsWindow : public SkyWindows {
     QStringList notices;
 };
 
-TEST_F(SettingsWindow, FreshSettingsOpenEmptyWithOnlyMemoTicked) {
+// With no place stored the window shows the sky window's place, so that an
+// OK cannot store an empty place over it.
+TEST_F(SettingsWindow, FreshSettingsShowTheSkyWindowsPlaceWithOnlyMemoTicked) {
     TSetForm* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Asetukset"));
-    for (QLineEdit* e : {f->Edit1, f->Edit2, f->Edit3, f->Edit4, f->Edit5, f->edtHeight, f->edtPressure,
-                         f->edtTemperature, f->edBackup})
-        EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("60"));
+    EXPECT_EQ(f->Edit2->text(), QStringLiteral("9.7"));
+    EXPECT_EQ(f->Edit3->text(), QStringLiteral("24"));
+    EXPECT_EQ(f->Edit4->text(), QStringLiteral("57.3"));
+    EXPECT_EQ(f->Edit5->text(), orbisto->Edit5->text());
+    EXPECT_EQ(f->edtPressure->text(), QStringLiteral("1010"));
+    EXPECT_TRUE(f->RadioButton1->isChecked());
+    EXPECT_TRUE(f->RadioButton4->isChecked());
+    EXPECT_EQ(f->edBackup->text(), QString());
     EXPECT_TRUE(f->cbMemo->isChecked());
     for (QCheckBox* c : {f->cbUtc, f->cbAlma, f->cbMoonAz, f->cbCalendar})
         EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
@@ -227,7 +235,7 @@ TEST_F(SettingsWindow, SwitchToPortableKeepsTheProgramsFileAndOkTellsThePathChan
               QStringList{QStringLiteral("Asetustiedostojen polku vaihdettu\n"
                                          "ja aputiedostot kopioitava vanhasta uuteen paikkaan")});
     EXPECT_EQ(key(program(), "MamForm", "DataPath"), program());
-    EXPECT_EQ(key(program(), "OrbistoForm", "LatDeg"), QString());
+    EXPECT_EQ(key(program(), "OrbistoForm", "LatDeg"), QStringLiteral("60")); // the place shown, not an empty one
     EXPECT_EQ(key(dir.path(), "MamForm", "DataPath"), QStringLiteral("-1"));
 }
 
