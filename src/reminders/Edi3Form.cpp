@@ -110,6 +110,10 @@ void TEdi3Form::FormCreate()
     m_defaultAlarm = ini.readString(kSection, QStringLiteral("mDay"), QStringLiteral("07:00"));
     m_leadMinutes = ini.readInteger(kSection, QStringLiteral("iMeet"), 15);
 
+    // The small dialogue font the field sizes were laid out for.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     buildMenu();
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -135,6 +139,7 @@ void TEdi3Form::FormCreate()
     StringGrid1->verticalHeader()->setDefaultSectionSize(19);
     StringGrid1->horizontalHeader()->setFixedHeight(18);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
+    StringGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     StringGrid1->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { background-color: #A6CAF0; padding: 0px 2px; border: 0px;"
                        " border-right: 1px solid #7F9DB9; border-bottom: 1px solid #7F9DB9; }"));
@@ -425,13 +430,13 @@ void TEdi3Form::applyLayout(QWidget* panel)
         {"edRepeat", {212, 74, 56, 26}},    {"lbSound", {322, 4, 110, 18}},
         {"cbxSound", {322, 22, 110, 26}},   {"btSoundFile", {434, 22, 34, 26}},
         {"btTest", {470, 22, 26, 26}},      {"lbEvent", {322, 56, 60, 18}},
-        {"edEvent", {322, 74, 56, 26}},     {"btClear", {382, 74, 114, 26}},
+        {"edEvent", {322, 74, 56, 26}},     {"btClear", {382, 74, 116, 26}},
         {"lbMessage", {501, 4, 170, 18}},   {"edMessage", {501, 22, 170, 26}},
         {"btProgram", {675, 22, 36, 26}},   {"lbYear", {719, 4, 54, 18}},
         {"edYear", {715, 22, 49, 26}},      {"lbEmail", {501, 56, 170, 18}},
-        {"edEmail", {501, 74, 170, 26}},    {"lbWidth", {212, 124, 104, 18}},
-        {"edWidth", {322, 120, 40, 26}},    {"edLines", {382, 120, 40, 26}},
-        {"lbLines", {428, 124, 60, 18}},    {"lbLines2", {501, 124, 170, 18}},
+        {"edEmail", {501, 74, 170, 26}},    {"lbWidth", {212, 124, 124, 18}},
+        {"edWidth", {340, 120, 40, 26}},    {"edLines", {400, 120, 40, 26}},
+        {"lbLines", {446, 124, 54, 18}},    {"lbLines2", {501, 124, 170, 18}},
         {"btNew", {777, 4, 144, 30}},       {"btToGrid", {777, 38, 144, 30}},
         {"btDelete", {777, 72, 144, 30}},   {"btSaveGrid", {777, 106, 144, 30}},
     };
