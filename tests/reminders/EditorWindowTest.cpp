@@ -11,6 +11,7 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -150,7 +151,11 @@ TEST_F(EditorWindow, CreationLaysOutTheGridAndAppliesRememberedChoices)
             EXPECT_EQ(g->columnWidth(c), widths[c]) << c;
         }
     }
-    EXPECT_EQ(g->columnWidth(kColMessage), child<QLineEdit>(e.get(), "edMessage")->width() + 60);
+    auto* message = child<QLineEdit>(e.get(), "edMessage");
+    EXPECT_EQ(g->columnWidth(kColMessage), message->width() + 60);
+    e->grid()->setColumnWidth(kColMessage, 30);
+    QTest::mouseDClick(message, Qt::LeftButton);
+    EXPECT_EQ(g->columnWidth(kColMessage), message->width() + 60);
     EXPECT_TRUE(g->isColumnHidden(kColDayNumber));
     EXPECT_FALSE(g->isColumnHidden(kColEmail));
 
@@ -524,7 +529,9 @@ TEST_F(EditorWindow, ListBoxesAndCloseWriteTheSettings)
     EXPECT_EQ(limits.last().first().toInt(), 19);
     type(*e, "edLines", QStringLiteral("12"));
     EXPECT_EQ(e->listLineLimit(), 12);
-    trigger(*e, "mnClose");
+    // Alt+S is "&Sulje".
+    QApplication::setActiveWindow(e.get());
+    QTest::keyClick(e.get(), Qt::Key_S, Qt::AltModifier);
     EXPECT_FALSE(e->isVisible());
     const IniFile i = ini();
     EXPECT_EQ(i.readString(QStringLiteral("MamForm"), QStringLiteral("Marks"), {}), QStringLiteral("28"));
