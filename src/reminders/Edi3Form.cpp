@@ -154,8 +154,10 @@ void TEdi3Form::FormCreate()
         StringGrid1->setColumnWidth(kColEmail, 210);
     // The day number is for the file, not for the user.
     StringGrid1->setColumnHidden(kColDayNumber, true);
-    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-        if (!m_selecting && row >= 0)
+    // Moving with the keys counts as a click; the first current cell that the
+    // grid picks itself when it takes the focus does not.
+    connect(StringGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (!m_selecting && row >= 0 && previousRow >= 0)
             StringGrid1Click(row + 1);
     });
     connect(StringGrid1, &QTableWidget::cellClicked, this, [this](int row, int) {
@@ -576,6 +578,7 @@ void TEdi3Form::LoadGrid()
     const QList<GridRow> rows = GridRowsFromFile(ReadTextLines(EditorFilePath(DataFolder())));
     for (qsizetype i = 0; i < rows.size(); ++i)
         setGridRow(int(i) + 1, rows[i]);
+    selectGridCell(0, 0);
     // A row number of the earlier grid would now name another reminder.
     edNro->clear();
 }

@@ -179,6 +179,10 @@ TEST_F(EditorWindow, CreationLaysOutTheGridAndAppliesRememberedChoices)
     EXPECT_EQ(text(*e, "edAlarm"), QStringLiteral("06:45"));
     EXPECT_FALSE(shown(*e, "edYear"));
     EXPECT_FALSE(shown(*e, "edEmail"));
+    // The grid taking the focus is no click: nothing is loaded into the fields.
+    QApplication::setActiveWindow(e.get());
+    e->grid()->setFocus();
+    EXPECT_EQ(text(*e, "edNro"), QString());
     for (const char* b : {"btToGrid", "btDelete", "btSaveGrid"})
         EXPECT_FALSE(child<QPushButton>(e.get(), b)->isEnabled()) << b;
     EXPECT_TRUE(child<QPushButton>(e.get(), "btNew")->isEnabled());
