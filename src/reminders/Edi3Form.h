@@ -27,11 +27,11 @@ class TUniForm;
 // back to the file, keeping the previous file as "Tiksuno3.~txt".
 class TEdi3Form : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Services of other windows; an empty hook does nothing (the text editor's
     // menu item stays disabled while its hook is empty).
     struct Hooks {
-        std::function<void(const QString& text)> postNotice;       // the notification window's line
+        std::function<void(const QString& text)> postNotice;        // the notification window's line
         std::function<void(const QString& message)> showTestNotice; // the test button's notice
         std::function<void(const QString& soundFile, int count)> playSound;
         std::function<void()> showTextEditor;
@@ -70,16 +70,16 @@ public:
     TLook1Form* searchWindow() const;
     TUniForm* scratchWindow() const;
 
-signals:
+  signals:
     void listLineWidthChanged(int width);
     void listLineLimitChanged(int limit);
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void FormCreate();
     void buildMenu();
     void buildPanel(QWidget* panel);

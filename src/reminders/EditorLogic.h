@@ -59,17 +59,17 @@ QString LineFromGridRow(const GridRow& row);
 
 // What the edit fields hold when a line is composed.
 struct ComposeInput {
-    bool recurring = true;     // the recurring kind (else the date kind)
-    QString comboText;         // recurrence combo text
-    bool wholeDay = false;     // "KP"
+    bool recurring = true; // the recurring kind (else the date kind)
+    QString comboText;     // recurrence combo text
+    bool wholeDay = false; // "KP"
     QDate pickerDate;
-    bool everyYear = true;     // "Joka vuosi"
-    QString alarmBox;          // "Hälytys" box text
-    QString repetitions;       // "Toistot"
-    QString soundText;         // sound combo text
-    QString eventBox;          // "Klo" box text
+    bool everyYear = true; // "Joka vuosi"
+    QString alarmBox;      // "Hälytys" box text
+    QString repetitions;   // "Toistot"
+    QString soundText;     // sound combo text
+    QString eventBox;      // "Klo" box text
     QString message;
-    QString year;              // "S-vuosi" box text
+    QString year; // "S-vuosi" box text
     QString email;
 };
 
@@ -90,8 +90,8 @@ struct LastChoices {
     Kind kind = Kind::Recurring;
     int recurrenceIndex = -1; // -1: keep the combo as it is
     bool wholeDay = false;
-    QString count;            // empty: keep the repetitions as they are
-    int soundIndex = -1;      // -1: keep the sound as it is
+    QString count;       // empty: keep the repetitions as they are
+    int soundIndex = -1; // -1: keep the sound as it is
 };
 LastChoices ParseLastChoices(const QString& value);
 
