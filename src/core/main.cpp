@@ -3,7 +3,9 @@
 #include "core/AppIcon.h"
 #include "core/Dialogs.h"
 #include "core/SingleInstance.h"
+#include "reminders/Alarm.h"
 #include "reminders/CalForm.h"
+#include "reminders/Edi3Form.h"
 #include "reminders/MamForm.h"
 #include "reminders/MessForm.h"
 #include "reminders/UniForm.h"
@@ -63,6 +65,8 @@ int main(int argc, char** argv)
     MessForm();
     UniForm();
     CalForm();
+    TEdi3Form edi3Form;
+    edi3Form.setScratchWindow(UniForm());
     TOrbistoForm orbistoForm;
     orbistoForm.createAboutBox();
     QPointer<TSetForm> setForm = new TSetForm(&orbistoForm);
@@ -76,6 +80,24 @@ int main(int argc, char** argv)
     link.setScrollBars = [&mamForm](bool memo, bool calendar) { mamForm.setScrollBarOptions(memo, calendar); };
     SetClockWindowLink(link);
     mamForm.setPlaceSource([&orbistoForm] { return placeOf(orbistoForm); });
+
+    TEdi3Form::Hooks editorHooks;
+    editorHooks.postNotice = [](const QString& text) { PostNotice(text); };
+    editorHooks.showTestNotice = [](const QString& message) { PostNotice(message); };
+    editorHooks.playSound = [](const QString& file, int count) {
+        TAlarm::Start(file, QString::number(count), MessForm()->visibleFlag());
+    };
+    editorHooks.openReadMe = [&mamForm] { mamForm.openReadMe(); };
+    edi3Form.setHooks(editorHooks);
+    edi3Form.setListLineWidth(mamForm.settings().listLineWidth);
+    edi3Form.setListLineLimit(mamForm.settings().listLineLimit);
+    QObject::connect(&edi3Form, &TEdi3Form::listLineWidthChanged, &mamForm, &TMamForm::setListLineWidth);
+    QObject::connect(&edi3Form, &TEdi3Form::listLineLimitChanged, &mamForm, &TMamForm::setListLineLimit);
+    mamForm.setMenuHandler(QStringLiteral("Muistutukset1"), [&edi3Form] {
+        if (MessForm()->isVisible())
+            MessForm()->hide();
+        edi3Form.showEditor();
+    });
 
     mamForm.setMenuHandler(QStringLiteral("Orbisto1"), [&orbistoForm] { showWindow(&orbistoForm); });
     mamForm.setMenuHandler(QStringLiteral("Asetukset1"), [&orbistoForm, &setForm] {

@@ -58,6 +58,9 @@ public:
     // without writing it.
     int openHeight() const { return m_openHeight; }
     void setOpenHeight(int height);
+    // The editor's "Max   merkkejä" and "rivejä" boxes.
+    void setListLineWidth(int width) { m_settings.listLineWidth = width > 0 ? width : 19; }
+    void setListLineLimit(int limit) { m_settings.listLineLimit = limit; }
     void setMoonDegrees(bool degrees);
     // Moon picture click and "M&uistutuslista".
     void toggleReminderList();
