@@ -595,3 +595,43 @@ TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose) {
 }
 
 } // namespace
+
+#include "reminders/ReminderEngine.h"
+#include "ReminderTestSupport.h"
+
+namespace {
+
+// What the editor saves is what the engine fires: the birthday saved above
+// sounds on its day at its alarm time, with the age and the e-mail offer.
+using remindertest::RecordingActions;
+
+TEST_F(EditorWindow, SavedReminderIsFiredByTheEngineAtItsTime)
+{
+    writeFile({});
+    {
+        auto e = openEditor();
+        child<QCheckBox>(e.get(), "cbDate")->click();
+        child<QDateEdit>(e.get(), "DateTimePicker1")->setDate(QDate(2026, 6, 5));
+        trigger(*e, "mnBirthday");
+        typeText(child<QLineEdit>(e.get(), "edMessage"), QStringLiteral("Eeva"));
+        type(*e, "edYear", QStringLiteral("1990"));
+        type(*e, "edEmail", QStringLiteral("eeva@example.org"));
+        click(e.get(), "btToGrid");
+        trigger(*e, "mnSave");
+    }
+    ReminderEngineState state;
+    RecordingActions early;
+    RunReminderPass(data.file(kFile), QDateTime(QDate(2026, 6, 5), QTime(6, 59)), state, early);
+    EXPECT_TRUE(early.notices().isEmpty());
+    RecordingActions due;
+    RunReminderPass(data.file(kFile), QDateTime(QDate(2026, 6, 5), QTime(7, 0)), state, due);
+    ASSERT_EQ(due.notices().size(), 1);
+    EXPECT_TRUE(due.notices().first().contains(QStringLiteral("Syntymäpäivä Eeva"))) << due.notices().first().toStdString();
+    EXPECT_TRUE(due.notices().first().contains(QStringLiteral("36"))) << due.notices().first().toStdString();
+    EXPECT_TRUE(due.effects.contains(QStringLiteral("sound bird.wav 1")));
+    EXPECT_TRUE(due.effects.contains(QStringLiteral("mail eeva@example.org")));
+    // A yearly reminder moves on to next year once it has sounded.
+    EXPECT_TRUE(fileLines().first().startsWith(dn(QDate(2027, 6, 5))));
+}
+
+} // namespace
