@@ -18,7 +18,8 @@ constexpr double kJd0 = 2460462.5; // 2024 June 1
 constexpr double kT2000 = (kJd0 + 0.5 - 2451545.0) / 36525;
 constexpr double kT1900 = (kJd0 + 0.5 - 2415020.0) / 36525;
 
-void BM_MoonPlace(benchmark::State& state) {
+void BM_MoonPlace(benchmark::State& state)
+{
     double t = kT2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(MoonPlace(t));
@@ -27,7 +28,8 @@ void BM_MoonPlace(benchmark::State& state) {
 }
 BENCHMARK(BM_MoonPlace);
 
-void BM_SunApparent(benchmark::State& state) {
+void BM_SunApparent(benchmark::State& state)
+{
     double t = kT2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(SunApparent(t));
@@ -36,7 +38,8 @@ void BM_SunApparent(benchmark::State& state) {
 }
 BENCHMARK(BM_SunApparent);
 
-template <PlanetResult (*Place)(double, double, BodyReport*)> void BM_Planet(benchmark::State& state) {
+template <PlanetResult (*Place)(double, double, BodyReport*)> void BM_Planet(benchmark::State& state)
+{
     double t = kT1900;
     for (auto _ : state) {
         benchmark::DoNotOptimize(Place(t, kJd0, nullptr));
@@ -52,7 +55,8 @@ BENCHMARK(BM_Planet<UranusPlace>)->Name("BM_UranusPlace");
 BENCHMARK(BM_Planet<NeptunePlace>)->Name("BM_NeptunePlace");
 
 // The Sun's rising and setting with its three twilights from the same three places.
-void BM_RiseTransitSetSun(benchmark::State& state) {
+void BM_RiseTransitSetSun(benchmark::State& state)
+{
     std::array<double, 3> alpha{}, delta{};
     for (int i = 0; i < 3; ++i) {
         const SunApparentResult s = SunApparent(kT2000 + (i - 1) / 36525.0);
@@ -66,7 +70,8 @@ void BM_RiseTransitSetSun(benchmark::State& state) {
 }
 BENCHMARK(BM_RiseTransitSetSun);
 
-void BM_ComputeBody(benchmark::State& state) {
+void BM_ComputeBody(benchmark::State& state)
+{
     static const char* const kNames[] = {"AURINKO", "KUU", "SATURNUS"};
     const BodyInput in{.bodyName = kNames[state.range(0)],
                        .latDeg = "60",

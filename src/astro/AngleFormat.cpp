@@ -9,14 +9,11 @@
 
 namespace astro {
 
-double SinDeg(double x) {
-    return std::sin(x * kDegToRad);
-}
-double CosDeg(double x) {
-    return std::cos(x * kDegToRad);
-}
+double SinDeg(double x) { return std::sin(x * kDegToRad); }
+double CosDeg(double x) { return std::cos(x * kDegToRad); }
 
-double TanDeg(double x) {
+double TanDeg(double x)
+{
     const double r = x * kDegToRad;
     const double c = std::cos(r);
     const double t = std::sin(r) / c;
@@ -25,23 +22,19 @@ double TanDeg(double x) {
     return t;
 }
 
-double ArcSinRad(double x) {
+double ArcSinRad(double x)
+{
     if (std::abs(x) >= 1.0)
         return x * kPi / 2.0;
     return std::atan(x / std::sqrt(1.0 - x * x));
 }
 
-double ArcSinDeg(double x) {
-    return ArcSinRad(x) * kRadToDeg;
-}
-double ArcCosDeg(double x) {
-    return (kPi / 2.0 - ArcSinRad(x)) * kRadToDeg;
-}
-double ArcTanDeg(double y) {
-    return std::atan(y) * kRadToDeg;
-}
+double ArcSinDeg(double x) { return ArcSinRad(x) * kRadToDeg; }
+double ArcCosDeg(double x) { return (kPi / 2.0 - ArcSinRad(x)) * kRadToDeg; }
+double ArcTanDeg(double y) { return std::atan(y) * kRadToDeg; }
 
-double ArcTan2Deg(double x, double y) {
+double ArcTan2Deg(double x, double y)
+{
     if (x == 0.0) {
         // Straight up or down the y axis; the origin has no direction and gives 0.
         if (y > 0.0)
@@ -56,16 +49,16 @@ double ArcTan2Deg(double x, double y) {
     return r + 180.0;
 }
 
-double Log10(double x) {
-    return std::log(x) / std::log(10.0);
-}
+double Log10(double x) { return std::log(x) / std::log(10.0); }
 
-double FloorReal(double x) {
+double FloorReal(double x)
+{
     const double t = std::trunc(x);
     return (x < 0.0 && t != x) ? t - 1.0 : t;
 }
 
-double Norm360Signed(double x) {
+double Norm360Signed(double x)
+{
     // The integer route of the formula needs x inside 64 bits; fmod gives the same
     // remainder with the sign of x for anything larger (and passes NaN through).
     if (!(std::abs(x) < 9.0e18))
@@ -75,14 +68,16 @@ double Norm360Signed(double x) {
     return static_cast<double>(n % 360) + (x - whole);
 }
 
-double Norm360(double x) {
+double Norm360(double x)
+{
     double r = Norm360Signed(x);
     if (r < 0.0)
         r += 360.0;
     return r;
 }
 
-double Norm180(double x) {
+double Norm180(double x)
+{
     if (x < -180.0)
         return x + 360.0;
     if (x > 180.0)
@@ -90,17 +85,20 @@ double Norm180(double x) {
     return x;
 }
 
-double DegMinToDeg(std::int16_t degrees, double minutes, bool minusSign) {
+double DegMinToDeg(std::int16_t degrees, double minutes, bool minusSign)
+{
     const double magnitude = std::abs(static_cast<double>(degrees)) + minutes / 60.0;
     return (degrees < 0 || minusSign) ? -magnitude : magnitude;
 }
 
-double DmsToDeg(std::int16_t degrees, std::uint8_t minutes, double seconds, bool minusSign) {
+double DmsToDeg(std::int16_t degrees, std::uint8_t minutes, double seconds, bool minusSign)
+{
     const double magnitude = std::abs(static_cast<double>(degrees)) + minutes / 60.0 + seconds / 3600.0;
     return (degrees < 0 || minusSign) ? -magnitude : magnitude;
 }
 
-double ParseDegMin(const std::string& degText, const std::string& minText) {
+double ParseDegMin(const std::string& degText, const std::string& minText)
+{
     const auto deg = ReadWholeNumber(degText);
     const auto min = ReadRealNumber(minText);
     if (!deg || !min || *deg < std::numeric_limits<std::int16_t>::min() ||
@@ -109,28 +107,30 @@ double ParseDegMin(const std::string& degText, const std::string& minText) {
     return DegMinToDeg(static_cast<std::int16_t>(*deg), *min, HasMinusSign(degText));
 }
 
-DegMin SplitDegMin(double x) {
+DegMin SplitDegMin(double x)
+{
     if (!std::isfinite(x) || std::abs(x) > 2.0e9)
         return {0, 0.0};
     const double whole = std::trunc(x);
     return {static_cast<std::int32_t>(whole), std::abs(x - whole) * 60.0};
 }
 
-DegMinTextPair DegMinTexts(double x) {
+DegMinTextPair DegMinTexts(double x)
+{
     const DegMin dm = SplitDegMin(x);
     return {std::to_string(std::abs(static_cast<long long>(dm.degrees))), FixedText(dm.minutes, 1)};
 }
 
-double RoundTiesEven(double x) {
-    return std::nearbyint(x);
-}
+double RoundTiesEven(double x) { return std::nearbyint(x); }
 
-double RoundToDecimals(double x, int decimals) {
+double RoundToDecimals(double x, int decimals)
+{
     const double scale = std::pow(10.0, decimals);
     return std::nearbyint(x * scale) / scale;
 }
 
-std::string FixedText(double x, int decimals) {
+std::string FixedText(double x, int decimals)
+{
     if (x == 0.0)
         x = 0.0; // no "-0.00" for a negative zero
     char buf[64];
@@ -145,11 +145,10 @@ std::string FixedText(double x, int decimals) {
 namespace {
 
 // Texts are made of values that fit the integer conversions; anything else shows as "".
-bool Formattable(double x) {
-    return std::isfinite(x) && std::abs(x) < 1.0e12;
-}
+bool Formattable(double x) { return std::isfinite(x) && std::abs(x) < 1.0e12; }
 
-std::string TwoDigits(long long v) {
+std::string TwoDigits(long long v)
+{
     std::string text = v < 10 ? "0" : "";
     text += std::to_string(v);
     return text;
@@ -161,7 +160,8 @@ struct ClockHm {
 };
 
 // Local clock hours and minutes of FormatLocalHm: the seconds round the minutes.
-ClockHm LocalHm(double h, double diff) {
+ClockHm LocalHm(double h, double diff)
+{
     double v = h - diff;
     if (!Formattable(v))
         return {0, 0};
@@ -185,7 +185,8 @@ ClockHm LocalHm(double h, double diff) {
 
 } // namespace
 
-std::string FormatDegMin(double x) {
+std::string FormatDegMin(double x)
+{
     if (!Formattable(x))
         return {};
     const DegMin dm = SplitDegMin(x);
@@ -199,7 +200,8 @@ std::string FormatDegMin(double x) {
     return std::to_string(degrees) + "° " + (minutes < 10.0 ? "0" : "") + FixedText(minutes, 1) + "'";
 }
 
-std::string FormatDms(double x) {
+std::string FormatDms(double x)
+{
     if (!Formattable(x))
         return {};
     const double whole = std::trunc(x);
@@ -220,7 +222,8 @@ std::string FormatDms(double x) {
     return sign + std::to_string(d) + "° " + TwoDigits(m) + "' " + FixedText(s, 2) + "''";
 }
 
-std::string FormatHms(double h) {
+std::string FormatHms(double h)
+{
     if (!Formattable(h))
         return {};
     const double whole = std::trunc(h);
@@ -242,11 +245,10 @@ std::string FormatHms(double h) {
     return std::to_string(hours) + " h " + TwoDigits(minutes) + " m " + TwoDigits(seconds) + " s";
 }
 
-int LocalClockHour(double h, double diff) {
-    return static_cast<int>(LocalHm(h, diff).hours);
-}
+int LocalClockHour(double h, double diff) { return static_cast<int>(LocalHm(h, diff).hours); }
 
-std::string FormatLocalHm(double h, double diff) {
+std::string FormatLocalHm(double h, double diff)
+{
     if (!Formattable(h - diff))
         return {};
     const ClockHm hm = LocalHm(h, diff);
@@ -255,7 +257,8 @@ std::string FormatLocalHm(double h, double diff) {
     return text;
 }
 
-std::string FormatSmallReal(double x) {
+std::string FormatSmallReal(double x)
+{
     if (x == 0.0)
         return "0";
     if (x <= 0.2)
@@ -263,7 +266,8 @@ std::string FormatSmallReal(double x) {
     return FixedText(RoundToDecimals(x, 1), 1);
 }
 
-bool CheckIntRange(const std::string& text, int max, std::string& message) {
+bool CheckIntRange(const std::string& text, int max, std::string& message)
+{
     const auto v = ReadWholeNumber(text);
     if (v && *v >= 0 && *v <= max)
         return true;
@@ -271,7 +275,8 @@ bool CheckIntRange(const std::string& text, int max, std::string& message) {
     return false;
 }
 
-bool CheckRealRange(const std::string& text, double max, std::string& message) {
+bool CheckRealRange(const std::string& text, double max, std::string& message)
+{
     const auto v = ReadRealNumber(text);
     if (v && *v >= 0.0 && *v <= max)
         return true;
@@ -279,7 +284,8 @@ bool CheckRealRange(const std::string& text, double max, std::string& message) {
     return false;
 }
 
-bool CheckMinutes(const std::string& degText, const std::string& minText, int maxDeg, std::string& message) {
+bool CheckMinutes(const std::string& degText, const std::string& minText, int maxDeg, std::string& message)
+{
     const auto m = ReadRealNumber(minText);
     if (!m || *m < 0.0 || *m > 59.9) {
         message = "0 .. 59.9";

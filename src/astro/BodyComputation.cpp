@@ -21,7 +21,8 @@ namespace astro {
 namespace {
 
 // The text between the index-th and the next ":"; empty when there are too few.
-std::string FieldAtColon(std::string_view text, int index) {
+std::string FieldAtColon(std::string_view text, int index)
+{
     for (int i = 0; i < index; ++i) {
         const auto pos = text.find(':');
         if (pos == std::string_view::npos)
@@ -31,13 +32,12 @@ std::string FieldAtColon(std::string_view text, int index) {
     return std::string(text.substr(0, text.find(':')));
 }
 
-bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
-}
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t") == std::string_view::npos; }
 
 // The time field: hours 0..24 and minutes 0..60 whole, seconds 0..60; a missing minutes or
 // seconds part counts as 00.
-std::optional<double> ReadClockHours(const std::string& text) {
+std::optional<double> ReadClockHours(const std::string& text)
+{
     std::string minText = FieldAtColon(text, 1);
     std::string secText = FieldAtColon(text, 2);
     if (minText.empty())
@@ -60,7 +60,8 @@ struct Place {
     double temperature;
 };
 
-std::optional<Place> ReadPlace(const BodyInput& in) {
+std::optional<Place> ReadPlace(const BodyInput& in)
+{
     if (IsBlank(in.latDeg) || IsBlank(in.lonDeg))
         return std::nullopt;
     const std::string latMin = in.latMin.empty() ? "0.0" : in.latMin;
@@ -79,14 +80,16 @@ std::optional<Place> ReadPlace(const BodyInput& in) {
     return Place{lat, lon, static_cast<double>(*height), *pressure, *temperature};
 }
 
-std::string ShortDate(int day, int month, int year) {
+std::string ShortDate(int day, int month, int year)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d.%d.%04d", day, month, year);
     return std::string(buf).substr(0, 10);
 }
 
 // Right ascension text of the catalogue, hours:minutes:seconds; parts not above 0 count 0.
-double StarRaHours(const std::string& text) {
+double StarRaHours(const std::string& text)
+{
     const double h = ReadRealPrefix(FieldAtColon(text, 0));
     const double m = ReadRealPrefix(FieldAtColon(text, 1));
     const double s = ReadRealPrefix(FieldAtColon(text, 2));
@@ -94,7 +97,8 @@ double StarRaHours(const std::string& text) {
 }
 
 // Declination text: whole degrees (a "-" also on "-00"), whole minutes, real seconds.
-double StarDecDegrees(const std::string& text) {
+double StarDecDegrees(const std::string& text)
+{
     const std::string degText = FieldAtColon(text, 0);
     const auto deg = static_cast<std::int16_t>(ReadWholeNumber(degText).value_or(0));
     const int min = ReadWholeNumber(FieldAtColon(text, 1)).value_or(0);
@@ -113,7 +117,8 @@ struct BodyPlace {
 
 using PlanetFunction = PlanetResult (*)(double, double, BodyReport*);
 
-PlanetFunction PlanetFor(const std::string& name) {
+PlanetFunction PlanetFor(const std::string& name)
+{
     if (name == kBodyJupiter)
         return &JupiterPlace;
     if (name == "MARS")
@@ -129,7 +134,8 @@ PlanetFunction PlanetFor(const std::string& name) {
     return &VenusPlace;
 }
 
-Kind KindOf(const std::string& name) {
+Kind KindOf(const std::string& name)
+{
     if (name == kBodySun)
         return Kind::Sun;
     if (name == kBodyMoon)
@@ -143,7 +149,8 @@ Kind KindOf(const std::string& name) {
 
 namespace {
 
-void Compute(const BodyInput& in, BodyOutput& out) {
+void Compute(const BodyInput& in, BodyOutput& out)
+{
     const std::string& name = in.bodyName;
     const Kind kind = KindOf(name);
     out.Label12 = kind == Kind::Star ? in.star.name : name;
@@ -244,8 +251,8 @@ void Compute(const BodyInput& in, BodyOutput& out) {
         out.edMagn = in.star.magnitude;
 
     const double height = place->height;
-    const TopocentricPlace topo = TopocentricRaDec(geo.parallax, place->longitude, place->latitude, height,
-                                                   *hoursUT, jd0, geo.alpha, geo.delta);
+    const TopocentricPlace topo =
+        TopocentricRaDec(geo.parallax, place->longitude, place->latitude, height, *hoursUT, jd0, geo.alpha, geo.delta);
     out.Edit1 = FixedText(jd0, 1);
     out.Edit3 = FixedText(deltaT, 1) + " sek";
     out.Edit5 = FormatHms(topo.alpha / 15.0);
@@ -256,8 +263,8 @@ void Compute(const BodyInput& in, BodyOutput& out) {
     const double gha = GreenwichHourAngle(topo.alpha, st.apparent);
     out.Edit9 = FormatDms(gha);
 
-    const HorizontalPlace hz = EquatorialToHorizontal(place->latitude, place->longitude, place->temperature,
-                                                      place->pressure, topo.delta, gha);
+    const HorizontalPlace hz =
+        EquatorialToHorizontal(place->latitude, place->longitude, place->temperature, place->pressure, topo.delta, gha);
     out.Edit10 = FormatDegMin(hz.localHourAngle);
     report.add("Korkeus", FixedText(hz.altitude, 5) + "°");
     report.add("Atsimuutti", FixedText(hz.azimuth, 5) + "°");
@@ -310,7 +317,8 @@ void Compute(const BodyInput& in, BodyOutput& out) {
 
 } // namespace
 
-BodyOutput ComputeBody(const BodyInput& in) {
+BodyOutput ComputeBody(const BodyInput& in)
+{
     BodyOutput out;
     try {
         Compute(in, out);

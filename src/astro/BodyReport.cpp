@@ -2,12 +2,14 @@
 
 namespace astro {
 
-void BodyReport::add(std::string label, std::string value) {
+void BodyReport::add(std::string label, std::string value)
+{
     m_labels.push_back(std::move(label));
     m_values.push_back(std::move(value));
 }
 
-const std::string* BodyReport::find(const std::string& label) const {
+const std::string* BodyReport::find(const std::string& label) const
+{
     for (std::size_t i = 0; i < m_labels.size(); ++i) {
         if (m_labels[i] == label)
             return &m_values[i];

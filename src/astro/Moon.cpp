@@ -9,7 +9,8 @@
 
 namespace astro {
 
-MoonArguments MoonFundamentalArgs(double t) {
+MoonArguments MoonFundamentalArgs(double t)
+{
     const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
     MoonArguments a{};
     a.Lp = Norm360(218.3164591 + 481267.88134236 * t - 0.0013268 * t2 + t3 / 538841.0 - t4 / 65194000.0);
@@ -26,7 +27,8 @@ MoonArguments MoonFundamentalArgs(double t) {
 
 namespace {
 
-double EccentricityFactor(int m, double e) {
+double EccentricityFactor(int m, double e)
+{
     switch (std::abs(m)) {
     case 1:
         return e;
@@ -39,7 +41,8 @@ double EccentricityFactor(int m, double e) {
 
 } // namespace
 
-MoonSums MoonPeriodicSums(const MoonArguments& a) {
+MoonSums MoonPeriodicSums(const MoonArguments& a)
+{
     MoonSums s{0, 0, 0};
     for (const MoonTermLR& term : kMoonTermsLR) {
         const double arg = term.d * a.D + term.m * a.M + term.mp * a.Mp + term.f * a.F;
@@ -59,7 +62,8 @@ MoonSums MoonPeriodicSums(const MoonArguments& a) {
     return s;
 }
 
-MoonResult MoonPlace(double t, BodyReport* report) {
+MoonResult MoonPlace(double t, BodyReport* report)
+{
     const MoonArguments a = MoonFundamentalArgs(t);
     const MoonSums s = MoonPeriodicSums(a);
     MoonResult r{};
@@ -101,7 +105,8 @@ MoonResult MoonPlace(double t, BodyReport* report) {
     return r;
 }
 
-void MoonSemidiameterLine(double distance, double altitude, BodyReport& report) {
+void MoonSemidiameterLine(double distance, double altitude, BodyReport& report)
+{
     const double sinPi = 6378.14 / distance;
     const double s = 358473400.0 * (1 + sinPi * SinDeg(altitude)) / distance;
     report.add("Kuun säde:", FixedText(RoundToDecimals(s, 1), 2) + "''");

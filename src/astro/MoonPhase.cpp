@@ -7,8 +7,8 @@
 
 namespace astro {
 
-void DrawMoonPhase(const std::string& percentText, const std::string& phaseText, int w, PhaseCanvas& canvas,
-                   int h) {
+void DrawMoonPhase(const std::string& percentText, const std::string& phaseText, int w, PhaseCanvas& canvas, int h)
+{
     // Unreadable texts draw a full Moon waxing rather than nothing at all.
     const int phase = ReadWholeNumber(phaseText).value_or(0);
     const bool waxing = phase <= 179;

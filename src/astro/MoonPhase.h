@@ -23,7 +23,7 @@ struct CanvasColor {
 };
 
 class PhaseCanvas {
-  public:
+public:
     virtual ~PhaseCanvas() = default;
     // Ellipse in the box: outline in `pen`, inside filled with `brush`.
     virtual void ellipse(CanvasBox box, CanvasColor pen, CanvasColor brush) = 0;
@@ -44,7 +44,7 @@ inline constexpr CanvasColor kMoonDark{0, 0, 0};
 
 // percentText is the illuminated percentage ("68.0"), phaseText the elongation in whole
 // degrees ("111"); the lit side is on the right while the Moon waxes (phase up to 179).
-void DrawMoonPhase(const std::string& percentText, const std::string& phaseText, int width,
-                   PhaseCanvas& canvas, int height);
+void DrawMoonPhase(const std::string& percentText, const std::string& phaseText, int width, PhaseCanvas& canvas,
+                   int height);
 
 } // namespace astro

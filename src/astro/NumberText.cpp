@@ -9,7 +9,8 @@ namespace astro {
 
 namespace {
 
-std::string_view Trimmed(std::string_view t) {
+std::string_view Trimmed(std::string_view t)
+{
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
         t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
@@ -17,12 +18,11 @@ std::string_view Trimmed(std::string_view t) {
     return t;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the longest prefix of t that is a number by the rule above (0 = none).
-std::size_t NumberLength(std::string_view t) {
+std::size_t NumberLength(std::string_view t)
+{
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         ++i;
@@ -60,7 +60,8 @@ std::size_t NumberLength(std::string_view t) {
     return i;
 }
 
-double Convert(std::string_view t) {
+double Convert(std::string_view t)
+{
     if (!t.empty() && t.front() == '+')
         t.remove_prefix(1);
     double v = 0;
@@ -72,7 +73,8 @@ double Convert(std::string_view t) {
 
 } // namespace
 
-std::optional<int> ReadWholeNumber(std::string_view text) {
+std::optional<int> ReadWholeNumber(std::string_view text)
+{
     std::string_view t = Trimmed(text);
     if (!t.empty() && t.front() == '+') {
         t.remove_prefix(1);
@@ -86,7 +88,8 @@ std::optional<int> ReadWholeNumber(std::string_view text) {
     return v;
 }
 
-std::optional<double> ReadRealNumber(std::string_view text) {
+std::optional<double> ReadRealNumber(std::string_view text)
+{
     const std::string_view t = Trimmed(text);
     const std::size_t n = NumberLength(t);
     if (n == 0 || n != t.size())
@@ -97,7 +100,8 @@ std::optional<double> ReadRealNumber(std::string_view text) {
     return v;
 }
 
-double ReadRealPrefix(std::string_view text) {
+double ReadRealPrefix(std::string_view text)
+{
     std::string_view t = text;
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
         t.remove_prefix(1);
@@ -108,7 +112,8 @@ double ReadRealPrefix(std::string_view text) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-bool HasMinusSign(std::string_view text) {
+bool HasMinusSign(std::string_view text)
+{
     const std::string_view t = Trimmed(text);
     return !t.empty() && t.front() == '-';
 }

@@ -29,16 +29,16 @@
 namespace {
 constexpr int kPhaseBoxSize = 68;
 
-QString fromEngine(const std::string& text) {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
+QString fromEngine(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-template <typename T> T* named(T* widget, const char* name) {
+template <typename T> T* named(T* widget, const char* name)
+{
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QLineEdit* field(const char* name, int width, const QString& hint = {}) {
+QLineEdit* field(const char* name, int width, const QString& hint = {})
+{
     auto* e = named(new QLineEdit, name);
     e->setReadOnly(true);
     e->setFixedWidth(width);
@@ -47,22 +47,20 @@ QLineEdit* field(const char* name, int width, const QString& hint = {}) {
     return e;
 }
 
-QString settingsPath() {
-    return DataFolder() + QStringLiteral("settings.ini");
-}
+QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
 } // namespace
 
-TPhaseBox::TPhaseBox(QWidget* parent) : QWidget(parent) {
-    setFixedSize(kPhaseBoxSize, kPhaseBoxSize);
-}
+TPhaseBox::TPhaseBox(QWidget* parent) : QWidget(parent) { setFixedSize(kPhaseBoxSize, kPhaseBoxSize); }
 
-void TPhaseBox::setTexts(const QString& percentText, const QString& phaseText) {
+void TPhaseBox::setTexts(const QString& percentText, const QString& phaseText)
+{
     m_percent = percentText;
     m_phase = phaseText;
     update();
 }
 
-void TPhaseBox::paintEvent(QPaintEvent*) {
+void TPhaseBox::paintEvent(QPaintEvent*)
+{
     const QImage image = MoonPhaseImage(m_percent, m_phase, size(), palette().color(QPalette::Window));
     if (image.isNull())
         return;
@@ -70,7 +68,8 @@ void TPhaseBox::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, image);
 }
 
-TPlanetForm::TPlanetForm(TOrbistoForm* sky, QWidget* parent) : QMainWindow(parent), m_sky(sky) {
+TPlanetForm::TPlanetForm(TOrbistoForm* sky, QWidget* parent) : QMainWindow(parent), m_sky(sky)
+{
     setObjectName(QStringLiteral("PlanetForm"));
     setWindowTitle(QStringLiteral("Taivaankappale"));
     buildControls();
@@ -80,7 +79,8 @@ TPlanetForm::TPlanetForm(TOrbistoForm* sky, QWidget* parent) : QMainWindow(paren
         connect(sky, &TOrbistoForm::bodyRequested, this, &TPlanetForm::ShowBody);
 }
 
-void TPlanetForm::buildControls() {
+void TPlanetForm::buildControls()
+{
     auto* central = new QWidget;
     auto* outer = new QHBoxLayout(central);
     auto* left = new QVBoxLayout;
@@ -202,16 +202,14 @@ void TPlanetForm::buildControls() {
     Memo1->setFixedWidth(190);
     Memo2->setMinimumWidth(190);
     // The two columns are one report: they scroll together.
-    connect(Memo1->verticalScrollBar(), &QScrollBar::valueChanged, Memo2->verticalScrollBar(),
-            &QScrollBar::setValue);
-    connect(Memo2->verticalScrollBar(), &QScrollBar::valueChanged, Memo1->verticalScrollBar(),
-            &QScrollBar::setValue);
+    connect(Memo1->verticalScrollBar(), &QScrollBar::valueChanged, Memo2->verticalScrollBar(), &QScrollBar::setValue);
+    connect(Memo2->verticalScrollBar(), &QScrollBar::valueChanged, Memo1->verticalScrollBar(), &QScrollBar::setValue);
     outer->addWidget(Memo1);
     outer->addWidget(Memo2, 1);
     setCentralWidget(central);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{btnSatellit, Label22, lblPros, PaintBox1, pnlTwilight,
-                                                      lbMagn, edMagn})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnSatellit, Label22, lblPros, PaintBox1, pnlTwilight, lbMagn, edMagn})
         w->hide();
 
     QAction* closeAction = menuBar()->addAction(QStringLiteral("&Sulje lomake"));
@@ -223,7 +221,8 @@ void TPlanetForm::buildControls() {
     connect(btnSatellit, &QPushButton::clicked, this, &TPlanetForm::btnSatellitClick);
 }
 
-void TPlanetForm::clearResults() {
+void TPlanetForm::clearResults()
+{
     // Every result field is cleared, so a failed computation never leaves
     // another body's values under the new title.
     for (QLineEdit* e : {Edit1, Edit3, Edit5,  Edit7,  Edit9,  Edit10, Edit11, Edit12, Edit13, Edit4,
@@ -233,7 +232,8 @@ void TPlanetForm::clearResults() {
     Memo2->clear();
 }
 
-astro::BodyInput TPlanetForm::readInputs() {
+astro::BodyInput TPlanetForm::readInputs()
+{
     astro::BodyInput in;
     if (!m_sky)
         return in;
@@ -265,7 +265,8 @@ astro::BodyInput TPlanetForm::readInputs() {
     return in;
 }
 
-void TPlanetForm::ShowBody() {
+void TPlanetForm::ShowBody()
+{
     clearResults();
     show();
     raise();
@@ -275,7 +276,8 @@ void TPlanetForm::ShowBody() {
     showOutput(astro::ComputeBody(in));
 }
 
-void TPlanetForm::showOutput(const astro::BodyOutput& out) {
+void TPlanetForm::showOutput(const astro::BodyOutput& out)
+{
     Label12->setText(fromEngine(out.Label12));
     btnSatellit->setVisible(out.satellitesVisible);
     pnlTwilight->setVisible(out.twilightVisible);
@@ -325,7 +327,8 @@ void TPlanetForm::showOutput(const astro::BodyOutput& out) {
     }
 }
 
-void TPlanetForm::btnSatellitClick() {
+void TPlanetForm::btnSatellitClick()
+{
     if (!m_sky)
         return;
     ClockRec rec;
@@ -344,11 +347,10 @@ void TPlanetForm::btnSatellitClick() {
     emit satellitesRequested(jd.jd0, hoursTD);
 }
 
-void TPlanetForm::printWindow() {
-    PrintWidgetImage(this);
-}
+void TPlanetForm::printWindow() { PrintWidgetImage(this); }
 
-void TPlanetForm::closeEvent(QCloseEvent* event) {
+void TPlanetForm::closeEvent(QCloseEvent* event)
+{
     SaveWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fPlanet"),
                        GeometryLayout::ConstTopLeft, true);
     if (m_jupiter)

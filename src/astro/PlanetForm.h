@@ -15,14 +15,14 @@ class TOrbistoForm;
 // The Moon's phase picture, painted afresh whenever the window asks.
 class TPhaseBox : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TPhaseBox(QWidget* parent = nullptr);
     void setTexts(const QString& percentText, const QString& phaseText);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     QString m_percent;
     QString m_phase;
 };
@@ -31,7 +31,7 @@ class TPhaseBox : public QWidget {
 // the place, date and time of the sky window.
 class TPlanetForm : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     explicit TPlanetForm(TOrbistoForm* sky, QWidget* parent = nullptr);
 
     void ShowBody();
@@ -77,14 +77,14 @@ class TPlanetForm : public QMainWindow {
     QPlainTextEdit* Memo2 = nullptr;
     QPushButton* btnSatellit = nullptr;
 
-  signals:
+signals:
     // "Satelliitit": the Jupiter window is given JD0 and the dynamical-time hours.
     void satellitesRequested(double jd0, double hoursTD);
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void buildControls();
     void clearResults();
     void showOutput(const astro::BodyOutput& out);

@@ -12,12 +12,8 @@ namespace astro {
 
 namespace {
 
-double s(double x) {
-    return SinDeg(x);
-}
-double c(double x) {
-    return CosDeg(x);
-}
+double s(double x) { return SinDeg(x); }
+double c(double x) { return CosDeg(x); }
 
 struct Elements {
     double L, a, e, i, Omega, M;
@@ -33,7 +29,8 @@ struct RadiusLine {
 
 enum class PlanetId { Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune };
 
-std::optional<double> Magnitude(PlanetId id, double r, double Delta, double i) {
+std::optional<double> Magnitude(PlanetId id, double r, double Delta, double i)
+{
     const double lg = 5 * Log10(r * Delta);
     switch (id) {
     case PlanetId::Mercury:
@@ -54,7 +51,8 @@ std::optional<double> Magnitude(PlanetId id, double r, double Delta, double i) {
     return std::nullopt;
 }
 
-std::string RadiusText(double s0, double Delta, bool cut) {
+std::string RadiusText(double s0, double Delta, bool cut)
+{
     std::string text = FixedText(RoundToDecimals(s0 / Delta, 1), 2);
     if (cut && text.size() > 7)
         text.resize(7);
@@ -62,7 +60,8 @@ std::string RadiusText(double s0, double Delta, bool cut) {
 }
 
 // The steps shared by every planet once its heliocentric place is known.
-PlanetResult FinishPlanet(PlanetId id, double l, double b, double r, double t, BodyReport* report) {
+PlanetResult FinishPlanet(PlanetId id, double l, double b, double r, double t, BodyReport* report)
+{
     const ApparentPlanet ap = HelioToApparent(l, b, r, t, report);
     const PlanetPhase phase = PhaseFromDistances(ap.Delta, ap.R, r);
     PlanetResult res{};
@@ -107,13 +106,12 @@ PlanetResult FinishPlanet(PlanetId id, double l, double b, double r, double t, B
     return res;
 }
 
-double CenturiesAt0h(double jd0) {
-    return (jd0 - 2415020.0) / 36525.0;
-}
+double CenturiesAt0h(double jd0) { return (jd0 - 2415020.0) / 36525.0; }
 
 } // namespace
 
-MeanAnomalies MeanAnomalies1900(double t) {
+MeanAnomalies MeanAnomalies1900(double t)
+{
     return {Norm360Signed(102.27938 + 149472.51529 * t + 0.000007 * t * t),
             Norm360Signed(212.60322 + 58517.80387 * t + 0.001286 * t * t),
             Norm360Signed(319.51913 + 19139.85475 * t + 0.000181 * t * t),
@@ -121,7 +119,8 @@ MeanAnomalies MeanAnomalies1900(double t) {
             Norm360Signed(175.46622 + 1221.55147 * t - 0.000502 * t * t)};
 }
 
-OuterArgs JupiterSaturnArgs(double t) {
+OuterArgs JupiterSaturnArgs(double t)
+{
     OuterArgs a{};
     a.nu = t / 5 + 0.1;
     const double P = 237.47555 + 3034.9061 * t;
@@ -136,14 +135,16 @@ OuterArgs JupiterSaturnArgs(double t) {
     return a;
 }
 
-OuterArgs UranusNeptuneArgs(double t) {
+OuterArgs UranusNeptuneArgs(double t)
+{
     OuterArgs a = JupiterSaturnArgs(t);
     a.G = 83.76922 + 218.4901 * t;
     a.H = 2 * a.G - a.S;
     return a;
 }
 
-KeplerResult SolveKepler(double M, double e, double a) {
+KeplerResult SolveKepler(double M, double e, double a)
+{
     const double eDeg = e * 180.0 / kPi;
     double x = M;
     for (int round = 0; round < kKeplerMaxRounds; ++round) {
@@ -157,12 +158,14 @@ KeplerResult SolveKepler(double M, double e, double a) {
     return {x, v, a * (1 - e * CosDeg(x))};
 }
 
-HelioPlace OrbitToHelio(double L, double v, double M, double Omega, double i) {
+HelioPlace OrbitToHelio(double L, double v, double M, double Omega, double i)
+{
     const double u = Norm360Signed(L + v - M - Omega);
     return {Norm360Signed(Omega + ArcTan2Deg(c(u), s(u) * c(i))), ArcSinDeg(s(i) * s(u))};
 }
 
-ApparentPlanet HelioToApparent(double l, double b, double r, double t, BodyReport* report) {
+ApparentPlanet HelioToApparent(double l, double b, double r, double t, BodyReport* report)
+{
     const Sun1900Result sun = Sun1900(t);
     const double N = r * c(b) * s(l - sun.longitude);
     const double D = r * c(b) * c(l - sun.longitude) + sun.radius;
@@ -191,12 +194,14 @@ ApparentPlanet HelioToApparent(double l, double b, double r, double t, BodyRepor
     return {alpha, delta, Delta, sun.radius};
 }
 
-PlanetPhase PhaseFromDistances(double Delta, double R, double r) {
+PlanetPhase PhaseFromDistances(double Delta, double R, double r)
+{
     const double cosI = (r * r + Delta * Delta - R * R) / (2 * r * Delta);
     return {ArcCosDeg(cosI), (1 + cosI) / 2};
 }
 
-PlanetResult MercuryPlace(double t, double /*jd0*/, BodyReport* report) {
+PlanetResult MercuryPlace(double t, double /*jd0*/, BodyReport* report)
+{
     const double t2 = t * t;
     Elements el{178.179078 + 149474.07078 * t + 0.0003011 * t2, 0.3870986,
                 0.20561421 + 0.00002046 * t - 0.00000003 * t2,  7.002881 + 0.0018608 * t - 0.0000183 * t2,
@@ -215,7 +220,8 @@ PlanetResult MercuryPlace(double t, double /*jd0*/, BodyReport* report) {
     return FinishPlanet(PlanetId::Mercury, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult VenusPlace(double t, double /*jd0*/, BodyReport* report) {
+PlanetResult VenusPlace(double t, double /*jd0*/, BodyReport* report)
+{
     const double t2 = t * t;
     Elements el{342.767053 + 58519.21191 * t + 0.0003097 * t2,  0.7233316,
                 0.00682069 - 0.00004774 * t + 0.000000091 * t2, 3.393631 + 0.0010058 * t - 0.000001 * t2,
@@ -240,7 +246,8 @@ PlanetResult VenusPlace(double t, double /*jd0*/, BodyReport* report) {
     return FinishPlanet(PlanetId::Venus, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult MarsPlace(double t, double /*jd0*/, BodyReport* report) {
+PlanetResult MarsPlace(double t, double /*jd0*/, BodyReport* report)
+{
     const double t2 = t * t;
     Elements el{293.737334 + 19141.69551 * t + 0.0003107 * t2,
                 1.5236883,
@@ -255,25 +262,25 @@ PlanetResult MarsPlace(double t, double /*jd0*/, BodyReport* report) {
     el.L = Norm360Signed(el.L + p);
     el.M = Norm360Signed(el.M + p);
     KeplerResult k = SolveKepler(el.M, el.e, el.a);
-    const double dL = 0.00705 * c(Ju - Ma - 48.958) + 0.00607 * c(2 * Ju - Ma - 188.35) +
-                      0.00445 * c(2 * Ju - 2 * Ma - 191.897) + 0.00388 * c(E - 2 * Ma + 20.495) +
-                      0.00238 * c(E - Ma + 35.097) + 0.00204 * c(2 * E - 3 * Ma + 158.638) +
-                      0.00177 * c(3 * Ma - Ve - 57.602) + 0.00136 * c(2 * E - 4 * Ma + 154.093) +
-                      0.00104 * c(Ju + 17.618);
+    const double dL =
+        0.00705 * c(Ju - Ma - 48.958) + 0.00607 * c(2 * Ju - Ma - 188.35) + 0.00445 * c(2 * Ju - 2 * Ma - 191.897) +
+        0.00388 * c(E - 2 * Ma + 20.495) + 0.00238 * c(E - Ma + 35.097) + 0.00204 * c(2 * E - 3 * Ma + 158.638) +
+        0.00177 * c(3 * Ma - Ve - 57.602) + 0.00136 * c(2 * E - 4 * Ma + 154.093) + 0.00104 * c(Ju + 17.618);
     const double dr = 0.000053227 * c(Ju - Ma + 41.1306) + 0.000050989 * c(2 * Ju - 2 * Ma - 101.9847) +
                       0.000038278 * c(2 * Ju - Ma - 98.3292) + 0.000015996 * c(E - Ma - 55.555) +
                       0.000014764 * c(2 * E - 3 * Ma + 68.622) + 0.000008966 * c(Ju - 2 * Ma + 43.615) +
-                      0.000007914 * c(3 * Ju - 2 * Ma - 139.737) +
-                      0.000007004 * c(2 * Ju - 3 * Ma - 102.888) + 0.00000662 * c(E - 2 * Ma + 113.202) +
-                      0.00000493 * c(3 * Ju - 3 * Ma - 76.243) + 0.000004693 * c(3 * E - 5 * Ma + 190.603) +
-                      0.000004571 * c(2 * E - 4 * Ma + 244.702) + 0.000004409 * c(3 * Ju - Ma - 115.828);
+                      0.000007914 * c(3 * Ju - 2 * Ma - 139.737) + 0.000007004 * c(2 * Ju - 3 * Ma - 102.888) +
+                      0.00000662 * c(E - 2 * Ma + 113.202) + 0.00000493 * c(3 * Ju - 3 * Ma - 76.243) +
+                      0.000004693 * c(3 * E - 5 * Ma + 190.603) + 0.000004571 * c(2 * E - 4 * Ma + 244.702) +
+                      0.000004409 * c(3 * Ju - Ma - 115.828);
     el.L += dL;
     k.r += dr;
     const HelioPlace hp = OrbitToHelio(el.L, k.v, el.M, el.Omega, el.i);
     return FinishPlanet(PlanetId::Mars, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult JupiterPlace(double t, double jd0, BodyReport* report) {
+PlanetResult JupiterPlace(double t, double jd0, BodyReport* report)
+{
     const double t2 = t * t, t3 = t2 * t;
     Elements el{238.049257 + 3036.301986 * t + 0.0003347 * t2 - 0.00000165 * t3,
                 5.202561,
@@ -283,41 +290,38 @@ PlanetResult JupiterPlace(double t, double jd0, BodyReport* report) {
                 225.32833 + 3034.69202 * t - 0.000722 * t2};
     const OuterArgs g = JupiterSaturnArgs(CenturiesAt0h(jd0));
     const double nu = g.nu, Q = g.Q, V = g.V, W = g.W, z = g.zeta;
-    const double dL =
-        (0.331364 - 0.010281 * nu - 0.004692 * nu * nu) * s(V) + (-0.035681 - 0.001208 * nu) * c(Q) * s(z) +
-        (-0.033839 - 0.001125 * nu) * c(z) * s(Q) + 0.018472 * s(2 * z) + 0.013619 * s(z) +
-        (0.007275 - 0.001253 * nu) * s(Q) * s(z) + 0.006717 * s(3 * z) - 0.006675 * c(2 * z) * c(Q) +
-        0.006417 * s(2 * z) * s(Q) + (-0.006333 + 0.001161 * nu) * c(Q) * c(z) - 0.004261 * c(Q) * s(2 * z) -
-        0.003767 * c(2 * z) * s(Q) - 0.003567 * s(2 * Q) * s(2 * z) + 0.003342 * c(2 * Q) * c(2 * z) +
-        (0.003228 - 0.064436 * nu + 0.002075 * nu * nu) * c(V) +
-        (-0.003083 - 0.000275 * nu + 0.000489 * nu * nu) * s(2 * V) + 0.002775 * s(4 * z) -
-        0.002664 * c(3 * z) * c(Q) - 0.002572 * s(2 * Q) * s(z) + 0.002472 * s(W) +
-        0.002439 * s(3 * z) * s(Q) + 0.002178 * c(Q) + 0.002094 * c(2 * Q) * c(z);
+    const double dL = (0.331364 - 0.010281 * nu - 0.004692 * nu * nu) * s(V) +
+                      (-0.035681 - 0.001208 * nu) * c(Q) * s(z) + (-0.033839 - 0.001125 * nu) * c(z) * s(Q) +
+                      0.018472 * s(2 * z) + 0.013619 * s(z) + (0.007275 - 0.001253 * nu) * s(Q) * s(z) +
+                      0.006717 * s(3 * z) - 0.006675 * c(2 * z) * c(Q) + 0.006417 * s(2 * z) * s(Q) +
+                      (-0.006333 + 0.001161 * nu) * c(Q) * c(z) - 0.004261 * c(Q) * s(2 * z) -
+                      0.003767 * c(2 * z) * s(Q) - 0.003567 * s(2 * Q) * s(2 * z) + 0.003342 * c(2 * Q) * c(2 * z) +
+                      (0.003228 - 0.064436 * nu + 0.002075 * nu * nu) * c(V) +
+                      (-0.003083 - 0.000275 * nu + 0.000489 * nu * nu) * s(2 * V) + 0.002775 * s(4 * z) -
+                      0.002664 * c(3 * z) * c(Q) - 0.002572 * s(2 * Q) * s(z) + 0.002472 * s(W) +
+                      0.002439 * s(3 * z) * s(Q) + 0.002178 * c(Q) + 0.002094 * c(2 * Q) * c(z);
     const double de =
-        -0.0006764 * s(Q) * s(z) + 0.0006074 * c(Q) * c(z) +
-        (0.0003606 + 0.000013 * nu - 0.0000043 * nu * nu) * s(V) + (0.000146 + 0.000013 * nu) * c(Q) * s(z) +
-        (0.0001289 - 0.000058 * nu) * c(V) + (0.0001284 + 0.0000116 * nu) * c(z) * s(Q) -
-        0.000111 * s(2 * z) * s(Q) + (0.0001024 + 0.0000075 * nu) * c(2 * Q) * c(z) +
-        (-0.0000997 + 0.0000108 * nu) * c(z) * s(2 * Q) + 0.0000992 * c(2 * z) * c(Q) +
-        (-0.0000956 + 0.0000099 * nu) * c(2 * Q) * s(z) + (-0.0000956 - 0.0000073 * nu) * s(2 * Q) * s(z) -
-        0.0000817 * c(Q) + 0.0000508 * c(3 * z) * c(Q) + 0.000049 * c(2 * Q) * s(2 * z) +
-        0.000048 * c(2 * z) * s(2 * Q) + 0.0000448 * s(2 * Q) * s(2 * z) - 0.0000437 * c(2 * Q) * c(2 * z) +
-        0.000023 * c(4 * z) * c(Q) + 0.0000224 * c(Q) * s(2 * z) - 0.0000224 * s(3 * z) * s(Q) -
-        0.0000204 * s(Q) + 0.0000188 * c(2 * z) * s(Q) + 0.0000179 * c(2 * Q) +
+        -0.0006764 * s(Q) * s(z) + 0.0006074 * c(Q) * c(z) + (0.0003606 + 0.000013 * nu - 0.0000043 * nu * nu) * s(V) +
+        (0.000146 + 0.000013 * nu) * c(Q) * s(z) + (0.0001289 - 0.000058 * nu) * c(V) +
+        (0.0001284 + 0.0000116 * nu) * c(z) * s(Q) - 0.000111 * s(2 * z) * s(Q) +
+        (0.0001024 + 0.0000075 * nu) * c(2 * Q) * c(z) + (-0.0000997 + 0.0000108 * nu) * c(z) * s(2 * Q) +
+        0.0000992 * c(2 * z) * c(Q) + (-0.0000956 + 0.0000099 * nu) * c(2 * Q) * s(z) +
+        (-0.0000956 - 0.0000073 * nu) * s(2 * Q) * s(z) - 0.0000817 * c(Q) + 0.0000508 * c(3 * z) * c(Q) +
+        0.000049 * c(2 * Q) * s(2 * z) + 0.000048 * c(2 * z) * s(2 * Q) + 0.0000448 * s(2 * Q) * s(2 * z) -
+        0.0000437 * c(2 * Q) * c(2 * z) + 0.000023 * c(4 * z) * c(Q) + 0.0000224 * c(Q) * s(2 * z) -
+        0.0000224 * s(3 * z) * s(Q) - 0.0000204 * s(Q) + 0.0000188 * c(2 * z) * s(Q) + 0.0000179 * c(2 * Q) +
         0.0000158 * c(2 * Q) * s(3 * z) + 0.0000148 * c(3 * z) * s(2 * Q) + 0.0000137 * s(2 * Q) * s(3 * z) -
         0.0000132 * c(2 * Q) * c(3 * z) + 0.0000108 * c(5 * z) * c(Q);
-    const double dq = 0.037761 * c(Q) * s(z) + 0.034036 * c(z) * s(Q) +
-                      (-0.020428 - 0.000675 * nu + 0.000197 * nu * nu) * c(V) +
-                      (0.007269 + 0.000672 * nu) * s(Q) * s(z) + (0.007192 - 0.003147 * nu) * s(V) -
-                      0.006603 * c(Q) * c(z) + 0.006158 * c(Q) * s(2 * z) + 0.005614 * c(2 * z) * s(Q) +
-                      0.005547 * c(2 * Q) * c(z) - 0.005356 * s(2 * Q) * s(z) + 0.004483 * c(z) * s(2 * Q) +
-                      0.004403 * c(2 * Q) * s(z) - 0.004344 * s(Q) + 0.002964 * c(3 * z) * s(Q) +
-                      0.002722 * s(2 * Q) * s(2 * z) - 0.002689 * c(2 * Q) * c(2 * z) -
-                      0.002642 * c(2 * z) * s(2 * Q) - 0.002536 * c(2 * Q) * s(2 * z);
-    const double da = 0.000693 * c(2 * z) - 0.000337 * c(Q) * c(z) + 0.000312 * c(3 * z) +
-                      0.000299 * s(Q) * s(z) - 0.000263 * c(V) + 0.000205 * c(z) +
-                      0.000204 * c(Q) * s(2 * z) + 0.000181 * c(2 * z) * s(Q) + 0.000147 * c(4 * z) +
-                      0.000111 * c(Q) * s(3 * z) - 0.000111 * c(2 * z) * c(Q);
+    const double dq =
+        0.037761 * c(Q) * s(z) + 0.034036 * c(z) * s(Q) + (-0.020428 - 0.000675 * nu + 0.000197 * nu * nu) * c(V) +
+        (0.007269 + 0.000672 * nu) * s(Q) * s(z) + (0.007192 - 0.003147 * nu) * s(V) - 0.006603 * c(Q) * c(z) +
+        0.006158 * c(Q) * s(2 * z) + 0.005614 * c(2 * z) * s(Q) + 0.005547 * c(2 * Q) * c(z) -
+        0.005356 * s(2 * Q) * s(z) + 0.004483 * c(z) * s(2 * Q) + 0.004403 * c(2 * Q) * s(z) - 0.004344 * s(Q) +
+        0.002964 * c(3 * z) * s(Q) + 0.002722 * s(2 * Q) * s(2 * z) - 0.002689 * c(2 * Q) * c(2 * z) -
+        0.002642 * c(2 * z) * s(2 * Q) - 0.002536 * c(2 * Q) * s(2 * z);
+    const double da = 0.000693 * c(2 * z) - 0.000337 * c(Q) * c(z) + 0.000312 * c(3 * z) + 0.000299 * s(Q) * s(z) -
+                      0.000263 * c(V) + 0.000205 * c(z) + 0.000204 * c(Q) * s(2 * z) + 0.000181 * c(2 * z) * s(Q) +
+                      0.000147 * c(4 * z) + 0.000111 * c(Q) * s(3 * z) - 0.000111 * c(2 * z) * c(Q);
     el.M = el.M + dL - dq / el.e;
     el.L += dL;
     el.e += de;
@@ -329,7 +333,8 @@ PlanetResult JupiterPlace(double t, double jd0, BodyReport* report) {
     return FinishPlanet(PlanetId::Jupiter, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult SaturnPlace(double t, double jd0, BodyReport* report) {
+PlanetResult SaturnPlace(double t, double jd0, BodyReport* report)
+{
     const double t2 = t * t, t3 = t2 * t;
     Elements el{266.564377 + 1223.509884 * t + 0.0003245 * t2 - 0.0000058 * t3,
                 9.554747,
@@ -341,62 +346,55 @@ PlanetResult SaturnPlace(double t, double jd0, BodyReport* report) {
     const double nu = g.nu, Q = g.Q, S = g.S, V = g.V, W = g.W, z = g.zeta;
     const double dL = (-0.814181 + 0.01815 * nu + 0.016714 * nu * nu) * s(V) - 0.148811 * s(z) +
                       (0.085581 + 0.002494 * nu) * c(Q) * s(z) + (0.081344 + 0.003206 * nu) * c(z) * s(Q) -
-                      0.040786 * s(2 * z) + (0.025328 - 0.003117 * nu) * c(Q) * c(z) -
-                      0.0165 * s(2 * z) * s(Q) - 0.015208 * s(3 * z) + 0.015019 * c(2 * z) * s(Q) +
-                      0.014394 * c(2 * z) * c(Q) + (-0.010497 + 0.160906 * nu - 0.0041 * nu * nu) * c(V) +
-                      0.009156 * s(2 * Q) * s(2 * z) + (0.008931 + 0.002728 * nu) * s(Q) * s(z) -
-                      0.007986 * s(W) - 0.007736 * c(2 * Q) * c(2 * z) + 0.007581 * s(2 * V) -
-                      0.007528 * c(2 * Q) * c(3 * S - 3 * Q) + 0.007525 * s(2 * Q) * s(3 * S - 3 * Q) +
-                      0.006369 * s(2 * Q) * s(z) - 0.006339 * s(4 * z) + 0.006319 * c(3 * z) * c(Q) -
-                      0.006244 * s(Q) - 0.005775 * s(3 * z) * s(Q) - 0.005236 * c(2 * Q) * c(z);
+                      0.040786 * s(2 * z) + (0.025328 - 0.003117 * nu) * c(Q) * c(z) - 0.0165 * s(2 * z) * s(Q) -
+                      0.015208 * s(3 * z) + 0.015019 * c(2 * z) * s(Q) + 0.014394 * c(2 * z) * c(Q) +
+                      (-0.010497 + 0.160906 * nu - 0.0041 * nu * nu) * c(V) + 0.009156 * s(2 * Q) * s(2 * z) +
+                      (0.008931 + 0.002728 * nu) * s(Q) * s(z) - 0.007986 * s(W) - 0.007736 * c(2 * Q) * c(2 * z) +
+                      0.007581 * s(2 * V) - 0.007528 * c(2 * Q) * c(3 * S - 3 * Q) +
+                      0.007525 * s(2 * Q) * s(3 * S - 3 * Q) + 0.006369 * s(2 * Q) * s(z) - 0.006339 * s(4 * z) +
+                      0.006319 * c(3 * z) * c(Q) - 0.006244 * s(Q) - 0.005775 * s(3 * z) * s(Q) -
+                      0.005236 * c(2 * Q) * c(z);
     const double de =
-        0.0026599 * c(z) * s(Q) + (0.0013381 + 0.0001226 * nu - 0.0000253 * nu * nu) * c(V) -
-        0.0012696 * c(Q) * s(z) + 0.0012415 * s(Q) +
-        (-0.0007927 + 0.0002548 * nu + 0.0000091 * nu * nu) * s(V) - 0.0004687 * c(2 * z) * s(Q) -
+        0.0026599 * c(z) * s(Q) + (0.0013381 + 0.0001226 * nu - 0.0000253 * nu * nu) * c(V) - 0.0012696 * c(Q) * s(z) +
+        0.0012415 * s(Q) + (-0.0007927 + 0.0002548 * nu + 0.0000091 * nu * nu) * s(V) - 0.0004687 * c(2 * z) * s(Q) -
         0.00042 * c(Q) * s(2 * z) + (-0.0002842 - 0.0000279 * nu) * c(2 * Q) * s(z) +
         (-0.000278 - 0.0000222 * nu) * c(z) * s(2 * Q) + (0.0002211 - 0.0000286 * nu) * s(2 * Q) * s(z) -
         0.0002208 * s(2 * Q) * s(2 * z) + (0.0002162 - 0.0000207 * nu) * c(2 * Q) * c(2 * z) +
         (0.0002022 + 0.0000263 * nu) * c(2 * z) * s(2 * Q) - 0.000187 * c(3 * z) * s(Q) +
-        (-0.0001594 + 0.0000282 * nu) * c(2 * Q) * c(z) - 0.0001503 * c(Q) * s(3 * z) -
-        0.0000821 * c(4 * z) * s(Q) - 0.0000619 * c(Q) * s(4 * z) - 0.0000568 * s(2 * Q) * s(3 * z) +
-        0.0000561 * c(2 * Q) * c(3 * z) + 0.0000497 * c(2 * S - 2 * Q) * s(Q) - 0.000049 * c(2 * Q) +
-        0.0000469 * c(2 * Q) * s(3 * S - 3 * Q) + 0.0000467 * c(3 * S - 3 * Q) * s(2 * Q) +
-        0.0000461 * c(Q) * s(2 * S - 2 * Q) + 0.0000412 * s(2 * z) +
-        (0.000039 - 0.0000617 * nu) * s(Q) * s(z) - 0.0000382 * c(3 * z) * s(4 * Q) -
-        0.0000377 * c(5 * z) * s(Q) - 0.0000376 * c(4 * Q) * s(3 * z) - 0.000035 * s(2 * Q) -
-        0.0000346 * s(2 * Q) * s(4 * z) + 0.0000343 * c(2 * Q) * c(4 * z) +
-        (-0.0000305 - 0.0000091 * nu) * c(2 * V) + (-0.0000282 - 0.0001306 * nu) * c(Q) * c(z) -
-        0.0000271 * c(3 * Q) * c(3 * z) - 0.0000268 * c(Q) * s(5 * z) + 0.0000262 * s(3 * Q) * s(3 * z) +
-        0.0000248 * c(3 * z) * s(2 * Q) + (0.0000248 - 0.0000121 * nu) * s(2 * V) +
+        (-0.0001594 + 0.0000282 * nu) * c(2 * Q) * c(z) - 0.0001503 * c(Q) * s(3 * z) - 0.0000821 * c(4 * z) * s(Q) -
+        0.0000619 * c(Q) * s(4 * z) - 0.0000568 * s(2 * Q) * s(3 * z) + 0.0000561 * c(2 * Q) * c(3 * z) +
+        0.0000497 * c(2 * S - 2 * Q) * s(Q) - 0.000049 * c(2 * Q) + 0.0000469 * c(2 * Q) * s(3 * S - 3 * Q) +
+        0.0000467 * c(3 * S - 3 * Q) * s(2 * Q) + 0.0000461 * c(Q) * s(2 * S - 2 * Q) + 0.0000412 * s(2 * z) +
+        (0.000039 - 0.0000617 * nu) * s(Q) * s(z) - 0.0000382 * c(3 * z) * s(4 * Q) - 0.0000377 * c(5 * z) * s(Q) -
+        0.0000376 * c(4 * Q) * s(3 * z) - 0.000035 * s(2 * Q) - 0.0000346 * s(2 * Q) * s(4 * z) +
+        0.0000343 * c(2 * Q) * c(4 * z) + (-0.0000305 - 0.0000091 * nu) * c(2 * V) +
+        (-0.0000282 - 0.0001306 * nu) * c(Q) * c(z) - 0.0000271 * c(3 * Q) * c(3 * z) - 0.0000268 * c(Q) * s(5 * z) +
+        0.0000262 * s(3 * Q) * s(3 * z) + 0.0000248 * c(3 * z) * s(2 * Q) + (0.0000248 - 0.0000121 * nu) * s(2 * V) +
         0.0000242 * s(2 * Q) * s(3 * S - 3 * Q) - 0.0000242 * c(2 * Q) * c(3 * S - 3 * Q) +
         0.0000224 * c(2 * Q) * s(3 * z) + 0.0000208 * c(3 * Q) * c(z) - 0.0000205 * s(3 * Q) * s(z) +
         (0.0000165 - 0.0000204 * nu) * s(2 * z) * s(Q) + (0.0000163 - 0.0000611 * nu) * c(Q) +
         (0.0000128 + 0.0000226 * nu) * c(2 * Q) * s(2 * z) + (-0.0000086 + 0.000023 * nu) * c(2 * z) * c(Q);
     const double dq =
-        -0.150383 * c(Q) * c(z) + (0.077108 + 0.007186 * nu - 0.001533 * nu * nu) * s(V) -
-        0.075825 * s(Q) * s(z) - 0.072586 * c(Q) + (0.045803 - 0.014766 * nu - 0.000536 * nu * nu) * c(V) +
-        0.026897 * c(2 * z) * c(Q) - 0.024839 * s(2 * z) * s(Q) +
-        (0.014861 + 0.001136 * nu) * c(2 * Q) * c(z) + (-0.013667 + 0.001239 * nu) * c(2 * Q) * s(z) +
-        (-0.013597 - 0.001719 * nu) * s(2 * Q) * s(z) + (0.013586 - 0.001375 * nu) * c(2 * z) * s(2 * Q) +
-        (-0.013064 - 0.001628 * nu) * c(2 * Q) * c(2 * z) + 0.011981 * c(2 * Q) * s(2 * z) +
-        0.010053 * c(3 * z) * c(Q) - 0.008631 * s(3 * z) * s(Q) +
+        -0.150383 * c(Q) * c(z) + (0.077108 + 0.007186 * nu - 0.001533 * nu * nu) * s(V) - 0.075825 * s(Q) * s(z) -
+        0.072586 * c(Q) + (0.045803 - 0.014766 * nu - 0.000536 * nu * nu) * c(V) + 0.026897 * c(2 * z) * c(Q) -
+        0.024839 * s(2 * z) * s(Q) + (0.014861 + 0.001136 * nu) * c(2 * Q) * c(z) +
+        (-0.013667 + 0.001239 * nu) * c(2 * Q) * s(z) + (-0.013597 - 0.001719 * nu) * s(2 * Q) * s(z) +
+        (0.013586 - 0.001375 * nu) * c(2 * z) * s(2 * Q) + (-0.013064 - 0.001628 * nu) * c(2 * Q) * c(2 * z) +
+        0.011981 * c(2 * Q) * s(2 * z) + 0.010053 * c(3 * z) * c(Q) - 0.008631 * s(3 * z) * s(Q) +
         (-0.007742 + 0.001517 * nu) * c(z) * s(2 * Q) - 0.007075 * s(z);
     const double da =
-        0.033629 * c(z) - 0.003081 * c(2 * z) + 0.002933 * c(V) + 0.002885 * c(Q) * c(z) -
-        0.002812 * s(Q) * s(z) + 0.002206 * c(Q) * s(z) + (0.002172 + 0.000102 * nu) * c(2 * z) * c(Q) +
-        0.002138 * c(z) * s(Q) - 0.00159 * c(Q) * s(2 * z) - 0.001423 * c(3 * z) + 0.001098 * s(Q) -
-        0.000999 * c(2 * z) * s(Q) - 0.00089 * c(Q) - 0.000856 * c(2 * Q) * s(z) -
-        0.000778 * c(z) * s(2 * Q) + 0.000688 * s(2 * z) * s(Q) - 0.000671 * c(4 * z) -
-        0.000647 * c(Q) * s(3 * z) - 0.000642 * c(3 * z) * s(Q) + 0.000572 * nu * s(V) +
+        0.033629 * c(z) - 0.003081 * c(2 * z) + 0.002933 * c(V) + 0.002885 * c(Q) * c(z) - 0.002812 * s(Q) * s(z) +
+        0.002206 * c(Q) * s(z) + (0.002172 + 0.000102 * nu) * c(2 * z) * c(Q) + 0.002138 * c(z) * s(Q) -
+        0.00159 * c(Q) * s(2 * z) - 0.001423 * c(3 * z) + 0.001098 * s(Q) - 0.000999 * c(2 * z) * s(Q) -
+        0.00089 * c(Q) - 0.000856 * c(2 * Q) * s(z) - 0.000778 * c(z) * s(2 * Q) + 0.000688 * s(2 * z) * s(Q) -
+        0.000671 * c(4 * z) - 0.000647 * c(Q) * s(3 * z) - 0.000642 * c(3 * z) * s(Q) + 0.000572 * nu * s(V) +
         0.000495 * c(2 * z) * s(2 * Q) + 0.000441 * c(2 * Q) * s(2 * z) - 0.000427 * s(3 * Q) * s(z) -
         0.000427 * c(3 * Q) * c(3 * z) + 0.000398 * s(3 * Q) * s(3 * z) - 0.000393 * s(3 * z) * s(Q) +
-        0.000344 * c(3 * Q) * c(z) - 0.000344 * c(Q) * s(4 * z) - 0.000325 * c(4 * z) * s(Q) -
-        0.00032 * c(5 * z) + 0.000296 * c(2 * Q) * c(2 * z) + 0.000296 * c(3 * z) * c(Q) -
-        0.000267 * s(2 * Q) * s(2 * z) + 0.00025 * c(3 * z) * s(2 * Q) - 0.000228 * s(4 * z) * s(Q) +
-        0.000211 * c(2 * Q) * c(3 * z);
-    const double db = 0.002108 * s(2 * Q) * s(2 * z) - 0.002075 * c(2 * Q) * c(2 * z) +
-                      0.001261 * c(2 * z) * s(2 * Q) + 0.001236 * c(2 * Q) * s(2 * z) +
-                      0.001069 * c(Q) * c(z) + 0.000747 * c(z) * s(Q);
+        0.000344 * c(3 * Q) * c(z) - 0.000344 * c(Q) * s(4 * z) - 0.000325 * c(4 * z) * s(Q) - 0.00032 * c(5 * z) +
+        0.000296 * c(2 * Q) * c(2 * z) + 0.000296 * c(3 * z) * c(Q) - 0.000267 * s(2 * Q) * s(2 * z) +
+        0.00025 * c(3 * z) * s(2 * Q) - 0.000228 * s(4 * z) * s(Q) + 0.000211 * c(2 * Q) * c(3 * z);
+    const double db = 0.002108 * s(2 * Q) * s(2 * z) - 0.002075 * c(2 * Q) * c(2 * z) + 0.001261 * c(2 * z) * s(2 * Q) +
+                      0.001236 * c(2 * Q) * s(2 * z) + 0.001069 * c(Q) * c(z) + 0.000747 * c(z) * s(Q);
     el.M = el.M + dL - dq / el.e;
     el.L += dL;
     el.e += de;
@@ -409,7 +407,8 @@ PlanetResult SaturnPlace(double t, double jd0, BodyReport* report) {
     return FinishPlanet(PlanetId::Saturn, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult UranusPlace(double t, double jd0, BodyReport* report) {
+PlanetResult UranusPlace(double t, double jd0, BodyReport* report)
+{
     const double tp = CenturiesAt0h(jd0);
     const double tp2 = tp * tp;
     Elements el{244.19747 + 429.863546 * tp + 0.000316 * tp2 - 0.0000006 * tp2 * tp,
@@ -421,8 +420,8 @@ PlanetResult UranusPlace(double t, double jd0, BodyReport* report) {
     {
         const OuterArgs g = UranusNeptuneArgs(tp);
         const double nu = g.nu, H = g.H, W = g.W;
-        const double A = (0.864319 - 0.001583 * nu) * s(H) + (0.082222 - 0.006833 * nu) * c(H) +
-                         0.036017 * s(2 * H) - 0.003019 * c(2 * H) + 0.008122 * s(W);
+        const double A = (0.864319 - 0.001583 * nu) * s(H) + (0.082222 - 0.006833 * nu) * c(H) + 0.036017 * s(2 * H) -
+                         0.003019 * c(2 * H) + 0.008122 * s(W);
         const double B = 0.120303 * s(H) + (0.019472 - 0.000947 * nu) * c(H) + 0.006197 * s(2 * H);
         const double de = (-0.0003349 + 0.0000163 * nu) * s(H) + 0.0020981 * c(H) + 0.0001311 * c(2 * H);
         const double da = -0.003825 * c(H);
@@ -440,25 +439,25 @@ PlanetResult UranusPlace(double t, double jd0, BodyReport* report) {
     const OuterArgs g = UranusNeptuneArgs(t);
     const double nu = g.nu, P = g.P, Q = g.Q, S = g.S, G = g.G;
     const double th = G - S, eta = S - Q, zp = S - P;
-    const double dl = (0.010122 - 0.000988 * nu) * s(S + eta) +
-                      (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * c(S + eta) +
-                      (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * c(2 * S + eta) +
-                      0.005594 * s(S + 3 * th) - 0.014808 * s(zp) - 0.005794 * s(eta) + 0.002347 * c(eta) +
-                      0.009872 * s(th) + 0.008803 * s(2 * th) - 0.004308 * s(3 * th);
+    const double dl =
+        (0.010122 - 0.000988 * nu) * s(S + eta) + (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * c(S + eta) +
+        (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * c(2 * S + eta) + 0.005594 * s(S + 3 * th) - 0.014808 * s(zp) -
+        0.005794 * s(eta) + 0.002347 * c(eta) + 0.009872 * s(th) + 0.008803 * s(2 * th) - 0.004308 * s(3 * th);
     const double db = (0.000458 * s(eta) - 0.000642 * c(eta) - 0.000517 * c(4 * th)) * s(S) -
                       (0.000347 * s(eta) + 0.000853 * c(eta) + 0.000517 * s(4 * eta)) * c(S) +
                       0.000403 * (c(2 * th) * s(2 * S) + s(2 * th) * c(2 * S));
     const double dr = -0.025948 + 0.004985 * c(zp) + 0.00123 * c(S) + 0.003354 * c(eta) +
                       (0.005795 * c(S) - 0.001165 * s(S) + 0.001388 * c(2 * S)) * s(eta) +
-                      (0.001351 * c(S) + 0.005702 * s(S) + 0.001388 * s(2 * S)) * c(eta) +
-                      0.000904 * c(2 * th) + 0.000894 * (c(th) - c(3 * th));
+                      (0.001351 * c(S) + 0.005702 * s(S) + 0.001388 * s(2 * S)) * c(eta) + 0.000904 * c(2 * th) +
+                      0.000894 * (c(th) - c(3 * th));
     hp.l += dl;
     hp.b += db;
     r += dr;
     return FinishPlanet(PlanetId::Uranus, hp.l, hp.b, r, t, report);
 }
 
-PlanetResult NeptunePlace(double t, double jd0, BodyReport* report) {
+PlanetResult NeptunePlace(double t, double jd0, BodyReport* report)
+{
     const double tp = CenturiesAt0h(jd0);
     const double tp2 = tp * tp;
     Elements el{84.457994 + 219.885914 * tp + 0.0003205 * tp2 - 0.0000006 * tp2 * tp,
@@ -470,8 +469,7 @@ PlanetResult NeptunePlace(double t, double jd0, BodyReport* report) {
     {
         const OuterArgs g = UranusNeptuneArgs(tp);
         const double nu = g.nu, H = g.H;
-        const double A =
-            (-0.589833 + 0.001089 * nu) * s(H) + (-0.056094 + 0.004658 * nu) * c(H) - 0.024286 * s(2 * H);
+        const double A = (-0.589833 + 0.001089 * nu) * s(H) + (-0.056094 + 0.004658 * nu) * c(H) - 0.024286 * s(2 * H);
         const double B = 0.024039 * s(H) - 0.025303 * c(H) + 0.006206 * s(2 * H) - 0.005992 * c(2 * H);
         const double de = 0.0004389 * s(H) + 0.0001129 * s(2 * H) + 0.0004262 * c(H) + 0.0001089 * c(2 * H);
         const double da = -0.000817 * s(H) + 0.008189 * c(H) + 0.000781 * c(2 * H);
@@ -491,8 +489,8 @@ PlanetResult NeptunePlace(double t, double jd0, BodyReport* report) {
     const double dl = -0.009556 * s(G - P) - 0.005178 * s(G - Q) + 0.002572 * s(2 * (G - S)) -
                       0.002972 * c(2 * (G - S)) * s(G) - 0.002833 * s(2 * (G - S)) * c(G);
     const double db = 0.000336 * c(2 * (G - S)) * s(G) + 0.000364 * s(2 * (G - S)) * c(G);
-    const double dr = -0.040596 + 0.004992 * c(G - P) + 0.002744 * c(G - Q) + 0.002044 * c(G - S) +
-                      0.001051 * c(2 * (G - S));
+    const double dr =
+        -0.040596 + 0.004992 * c(G - P) + 0.002744 * c(G - Q) + 0.002044 * c(G - S) + 0.001051 * c(2 * (G - S));
     hp.l += dl;
     hp.b += db;
     r += dr;

@@ -8,21 +8,16 @@
 #include <vector>
 
 namespace {
-QColor toQColor(astro::CanvasColor c) {
-    return QColor(c.r, c.g, c.b);
-}
-QRgb toRgb(astro::CanvasColor c) {
-    return qRgb(c.r, c.g, c.b);
-}
+QColor toQColor(astro::CanvasColor c) { return QColor(c.r, c.g, c.b); }
+QRgb toRgb(astro::CanvasColor c) { return qRgb(c.r, c.g, c.b); }
 
 // A box whose right and bottom are exclusive, as QPainter's outline covers them.
-QRect outlineRect(astro::CanvasBox b) {
-    return QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1);
-}
+QRect outlineRect(astro::CanvasBox b) { return QRect(b.left, b.top, b.right - b.left - 1, b.bottom - b.top - 1); }
 
 // The ellipse angle (degrees, counter-clockwise on the screen) where the ray from
 // the centre through p meets the outline.
-double ellipseAngle(const QRect& r, astro::CanvasPoint p) {
+double ellipseAngle(const QRect& r, astro::CanvasPoint p)
+{
     const double cx = r.left() + r.width() / 2.0;
     const double cy = r.top() + r.height() / 2.0;
     const double a = std::max(0.5, r.width() / 2.0);
@@ -33,7 +28,8 @@ double ellipseAngle(const QRect& r, astro::CanvasPoint p) {
 }
 } // namespace
 
-void QtPhaseCanvas::ellipse(astro::CanvasBox box, astro::CanvasColor pen, astro::CanvasColor brush) {
+void QtPhaseCanvas::ellipse(astro::CanvasBox box, astro::CanvasColor pen, astro::CanvasColor brush)
+{
     QPainter p(&m_image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(toQColor(pen), 1));
@@ -41,8 +37,8 @@ void QtPhaseCanvas::ellipse(astro::CanvasBox box, astro::CanvasColor pen, astro:
     p.drawEllipse(outlineRect(box));
 }
 
-void QtPhaseCanvas::arc(astro::CanvasBox box, astro::CanvasPoint start, astro::CanvasPoint end,
-                        astro::CanvasColor pen) {
+void QtPhaseCanvas::arc(astro::CanvasBox box, astro::CanvasPoint start, astro::CanvasPoint end, astro::CanvasColor pen)
+{
     const QRect r = outlineRect(box);
     const double from = ellipseAngle(r, start);
     double span = ellipseAngle(r, end) - from;
@@ -54,14 +50,16 @@ void QtPhaseCanvas::arc(astro::CanvasBox box, astro::CanvasPoint start, astro::C
     p.drawArc(r, int(std::lround(from * 16)), int(std::lround(span * 16)));
 }
 
-void QtPhaseCanvas::line(astro::CanvasPoint from, astro::CanvasPoint to, astro::CanvasColor pen) {
+void QtPhaseCanvas::line(astro::CanvasPoint from, astro::CanvasPoint to, astro::CanvasColor pen)
+{
     QPainter p(&m_image);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(toQColor(pen), 1));
     p.drawLine(from.x, from.y, to.x, to.y);
 }
 
-void QtPhaseCanvas::floodFill(astro::CanvasPoint seed, astro::CanvasColor fill, astro::CanvasColor border) {
+void QtPhaseCanvas::floodFill(astro::CanvasPoint seed, astro::CanvasColor fill, astro::CanvasColor border)
+{
     const QRgb fillRgb = toRgb(fill);
     const QRgb borderRgb = toRgb(border);
     const int w = m_image.width();
@@ -91,13 +89,13 @@ void QtPhaseCanvas::floodFill(astro::CanvasPoint seed, astro::CanvasColor fill, 
     }
 }
 
-QImage MoonPhaseImage(const QString& percentText, const QString& phaseText, QSize size, QColor background) {
+QImage MoonPhaseImage(const QString& percentText, const QString& phaseText, QSize size, QColor background)
+{
     if (!astro::ReadRealNumber(percentText.toStdString()) || !astro::ReadWholeNumber(phaseText.toStdString()))
         return {};
     QImage image(size, QImage::Format_RGB32);
     image.fill(background);
     QtPhaseCanvas canvas(image);
-    astro::DrawMoonPhase(percentText.toStdString(), phaseText.toStdString(), size.width(), canvas,
-                         size.height());
+    astro::DrawMoonPhase(percentText.toStdString(), phaseText.toStdString(), size.width(), canvas, size.height());
     return image;
 }

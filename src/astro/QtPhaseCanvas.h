@@ -7,16 +7,15 @@
 // The phase picture's canvas on a QImage: shapes through QPainter without
 // antialiasing (the flood fill needs exact colours), the fill done here.
 class QtPhaseCanvas : public astro::PhaseCanvas {
-  public:
+public:
     explicit QtPhaseCanvas(QImage& image) : m_image(image) {}
 
     void ellipse(astro::CanvasBox box, astro::CanvasColor pen, astro::CanvasColor brush) override;
-    void arc(astro::CanvasBox box, astro::CanvasPoint start, astro::CanvasPoint end,
-             astro::CanvasColor pen) override;
+    void arc(astro::CanvasBox box, astro::CanvasPoint start, astro::CanvasPoint end, astro::CanvasColor pen) override;
     void line(astro::CanvasPoint from, astro::CanvasPoint to, astro::CanvasColor pen) override;
     void floodFill(astro::CanvasPoint seed, astro::CanvasColor fill, astro::CanvasColor border) override;
 
-  private:
+private:
     QImage& m_image;
 };
 

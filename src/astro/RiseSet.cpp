@@ -12,7 +12,8 @@ namespace {
 // The shrinking-step rule ends the refinement; the cap only guards against NaN input.
 constexpr int kMaxRefineRounds = 100;
 
-double Interpolate(const std::array<double, 3>& y, double n) {
+double Interpolate(const std::array<double, 3>& y, double n)
+{
     const double a = y[1] - y[0];
     const double b = y[2] - y[1];
     const double c = b - a;
@@ -25,7 +26,8 @@ struct RefineInput {
     double theta0, h0, deltaT, longitude, latitude;
 };
 
-double Refine(const RefineInput& in, double m, bool transit) {
+double Refine(const RefineInput& in, double m, bool transit)
+{
     double limit = 1.0;
     for (int round = 0; round < kMaxRefineRounds; ++round) {
         const double theta = Norm360Signed(in.theta0 + 360.985647 * m);
@@ -41,8 +43,8 @@ double Refine(const RefineInput& in, double m, bool transit) {
             dm = -H / 360.0;
         } else {
             const double delta = Norm360Signed(Interpolate(in.delta, n));
-            const double h = ArcSinDeg(SinDeg(in.latitude) * SinDeg(delta) +
-                                       CosDeg(in.latitude) * CosDeg(delta) * CosDeg(H));
+            const double h =
+                ArcSinDeg(SinDeg(in.latitude) * SinDeg(delta) + CosDeg(in.latitude) * CosDeg(delta) * CosDeg(H));
             // sin H = 0 gives an infinite or undefined step: it is not applied and ends the rounds.
             dm = (h - in.h0) / (360.0 * CosDeg(delta) * CosDeg(in.latitude) * SinDeg(H));
         }
@@ -56,7 +58,8 @@ double Refine(const RefineInput& in, double m, bool transit) {
     return m;
 }
 
-double IntoDay(double m) {
+double IntoDay(double m)
+{
     if (m < 0.0)
         return m + 1.0;
     if (m > 1.0)
@@ -65,7 +68,8 @@ double IntoDay(double m) {
 }
 
 // Follows the event of the local calendar date: one that falls before 0h UT moves a day back.
-double LocalDayRule(double m, double diff) {
+double LocalDayRule(double m, double diff)
+{
     if (LocalClockHour(24.0 * m, diff) + diff < 0.0)
         return m - 1.0;
     return m;
@@ -73,16 +77,15 @@ double LocalDayRule(double m, double diff) {
 
 } // namespace
 
-RiseTransitSetResult RiseTransitSet(const std::array<double, 3>& alphaIn, const std::array<double, 3>& delta,
-                                    double h0, double deltaT, double longitude, double latitude, double jd0,
-                                    double diff) {
+RiseTransitSetResult RiseTransitSet(const std::array<double, 3>& alphaIn, const std::array<double, 3>& delta, double h0,
+                                    double deltaT, double longitude, double latitude, double jd0, double diff)
+{
     std::array<double, 3> alpha = alphaIn;
     alpha[0] = alpha[1] + Norm180(alpha[0] - alpha[1]);
     alpha[2] = alpha[1] + Norm180(alpha[2] - alpha[1]);
 
     const double theta0 = Norm360Signed(15.0 * SiderealTime(0.0, jd0).apparent);
-    const double cosH0 =
-        (SinDeg(h0) - SinDeg(latitude) * SinDeg(delta[1])) / (CosDeg(latitude) * CosDeg(delta[1]));
+    const double cosH0 = (SinDeg(h0) - SinDeg(latitude) * SinDeg(delta[1])) / (CosDeg(latitude) * CosDeg(delta[1]));
     double m0 = (alpha[1] + longitude - theta0) / 360.0;
     if (m0 < 0.0)
         m0 += 1.0;

@@ -32,8 +32,7 @@ struct RiseTransitSetResult {
 
 // alpha and delta in degrees for JD0 - 1, JD0 and JD0 + 1; deltaT in seconds; longitude
 // west positive; diff is UT minus local time in hours (the local-day rule).
-RiseTransitSetResult RiseTransitSet(const std::array<double, 3>& alpha, const std::array<double, 3>& delta,
-                                    double h0, double deltaT, double longitude, double latitude, double jd0,
-                                    double diff);
+RiseTransitSetResult RiseTransitSet(const std::array<double, 3>& alpha, const std::array<double, 3>& delta, double h0,
+                                    double deltaT, double longitude, double latitude, double jd0, double diff);
 
 } // namespace astro

@@ -5,7 +5,8 @@
 
 namespace astro {
 
-SunGeometricResult SunGeometric(double t, BodyReport* report) {
+SunGeometricResult SunGeometric(double t, BodyReport* report)
+{
     const double l0 = Norm360(280.46645 + 36000.76983 * t + 0.0003032 * t * t);
     const double m = Norm360(357.5291 + 35999.0503 * t - 0.0001559 * t * t - 0.00000048 * t * t * t);
     const double c = (1.9146 - 0.004817 * t - 0.000014 * t * t) * SinDeg(m) +
@@ -23,7 +24,8 @@ SunGeometricResult SunGeometric(double t, BodyReport* report) {
     return {sun, r};
 }
 
-SunApparentResult SunApparent(double t, BodyReport* report) {
+SunApparentResult SunApparent(double t, BodyReport* report)
+{
     const SunGeometricResult geo = SunGeometric(t, report);
     const double omega = Norm360(125.04 - 1934.136 * t);
     const double lambda = geo.longitude - 0.00569 - 0.00478 * SinDeg(omega);
@@ -43,25 +45,27 @@ SunApparentResult SunApparent(double t, BodyReport* report) {
     return {alpha, delta, 8.794 / (3600.0 * geo.radius)};
 }
 
-double EarthMeanAnomaly1900(double t) {
+double EarthMeanAnomaly1900(double t)
+{
     return Norm360Signed(358.47583 + 35999.04975 * t - 0.00015 * t * t - 0.0000033 * t * t * t);
 }
 
-Sun1900Result Sun1900(double t) {
+Sun1900Result Sun1900(double t)
+{
     const double a = Norm360Signed(153.23 + 22518.7541 * t);
     const double b = Norm360Signed(216.57 + 45037.5082 * t);
     const double cp = Norm360Signed(312.69 + 32964.3577 * t);
     const double d = Norm360Signed(350.74 + 445267.1142 * t - 0.00144 * t * t);
     const double e = 231.19 + 20.2 * t;
     const double h = Norm360Signed(353.4 + 65928.7155 * t);
-    const double dl = 0.00134 * CosDeg(a) + 0.00154 * CosDeg(b) + 0.002 * CosDeg(cp) + 0.00179 * SinDeg(d) +
-                      0.00178 * SinDeg(e);
+    const double dl =
+        0.00134 * CosDeg(a) + 0.00154 * CosDeg(b) + 0.002 * CosDeg(cp) + 0.00179 * SinDeg(d) + 0.00178 * SinDeg(e);
     const double dr = 0.00000543 * SinDeg(a) + 0.00001575 * SinDeg(b) + 0.00001627 * SinDeg(cp) +
                       0.00003076 * CosDeg(d) + 0.00000927 * SinDeg(h);
     const double l = Norm360Signed(279.69668 + 36000.76892 * t + 0.0003025 * t * t + dl);
     const double m = EarthMeanAnomaly1900(t);
-    const double c = (1.91946 - 0.004789 * t - 0.000014 * t * t) * SinDeg(m) +
-                     (0.020094 - 0.0001 * t) * SinDeg(2 * m) + 0.000293 * SinDeg(3 * m);
+    const double c = (1.91946 - 0.004789 * t - 0.000014 * t * t) * SinDeg(m) + (0.020094 - 0.0001 * t) * SinDeg(2 * m) +
+                     0.000293 * SinDeg(3 * m);
     const double ecc = 0.01675104 - 0.0000418 * t - 0.000000126 * t * t;
     const double r = 1.0000002 * (1 - ecc * ecc) / (1 + ecc * CosDeg(m + c)) + dr;
     return {l + c, r};

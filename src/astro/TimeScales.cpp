@@ -7,7 +7,8 @@
 
 namespace astro {
 
-double JulianDay0(int day, int month, int year, bool beforeCommonEra) {
+double JulianDay0(int day, int month, int year, bool beforeCommonEra)
+{
     double y = beforeCommonEra ? 1.0 - year : year;
     double m = month;
     if (m < 3) {
@@ -23,12 +24,14 @@ double JulianDay0(int day, int month, int year, bool beforeCommonEra) {
     return jd0;
 }
 
-JulianDay1900 JulianDayT1900(int day, int month, int year, bool beforeCommonEra, double hoursUT) {
+JulianDay1900 JulianDayT1900(int day, int month, int year, bool beforeCommonEra, double hoursUT)
+{
     const double jd0 = JulianDay0(day, month, year, beforeCommonEra);
     return {jd0, (jd0 + hoursUT / 24.0 - 2415020.0) / 36525.0, (jd0 - 2451545.0) / 36525.0};
 }
 
-JulianDay2000 JulianDayT2000(int day, int month, int year, bool beforeCommonEra, double hoursUT) {
+JulianDay2000 JulianDayT2000(int day, int month, int year, bool beforeCommonEra, double hoursUT)
+{
     const double jd0 = JulianDay0(day, month, year, beforeCommonEra);
     return {jd0, (jd0 + hoursUT / 24.0 - 2451545.0) / 36525.0};
 }
@@ -65,7 +68,8 @@ constexpr int kDeltaTLastIndex = 187;
 
 } // namespace
 
-double DeltaT(double t) {
+double DeltaT(double t)
+{
     const double y = 2000.0 + 100.0 * t;
     if (y > 2200.0)
         return 64.8 + 123.5 * t + 32.5 * t * t;
@@ -82,7 +86,8 @@ double DeltaT(double t) {
     return (v0 + (v1 - v0) * f) / 10.0;
 }
 
-double DeltaTRecent(int year, int month) {
+double DeltaTRecent(int year, int month)
+{
     struct Row {
         int year;
         double firstHalf;
@@ -102,17 +107,18 @@ double DeltaTRecent(int year, int month) {
 
 namespace {
 
-double MeanSiderealHours(double hoursUT, double jd0, double& t) {
+double MeanSiderealHours(double hoursUT, double jd0, double& t)
+{
     const double d = jd0 + hoursUT / 24.0 - 2451545.0;
     t = d / 36525.0;
-    const double theta0 =
-        Norm360(280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0);
+    const double theta0 = Norm360(280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000.0);
     return theta0 / 15.0;
 }
 
 } // namespace
 
-SiderealTimes SiderealTime(double hoursUT, double jd0) {
+SiderealTimes SiderealTime(double hoursUT, double jd0)
+{
     double t = 0;
     const double mean = MeanSiderealHours(hoursUT, jd0, t);
     const NutationLowResult nut = NutationLow(t);
@@ -120,7 +126,8 @@ SiderealTimes SiderealTime(double hoursUT, double jd0) {
     return {mean, mean + nut.deltaPsi * CosDeg(eps) / 15.0 / 3600.0};
 }
 
-SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0) {
+SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0)
+{
     double t = 0;
     const double mean = MeanSiderealHours(hoursUT, jd0, t);
     const NutationLowResult nut = NutationLow(t);
@@ -128,14 +135,16 @@ SiderealTimesNut SiderealTimeNut(double hoursUT, double jd0) {
     return {mean, mean + nut.deltaPsi * CosDeg(eps) / 15.0 / 3600.0, nut.deltaPsi};
 }
 
-double GreenwichHourAngle(double alphaDeg, double siderealHours) {
+double GreenwichHourAngle(double alphaDeg, double siderealHours)
+{
     double h = siderealHours - alphaDeg / 15.0;
     if (h < 0.0)
         h += 24.0;
     return Norm360Signed(h * 15.0);
 }
 
-NutationLowResult NutationLow(double t, BodyReport* report) {
+NutationLowResult NutationLow(double t, BodyReport* report)
+{
     const double l0 = Norm360(280.4665 + 36000.7698 * t);
     const double lp = Norm360(218.3165 + 481267.8813 * t);
     const double omega = Norm360(125.04452 - 1934.136261 * t);
@@ -145,8 +154,7 @@ NutationLowResult NutationLow(double t, BodyReport* report) {
     const double sun = l0 + c;
     const double dpsi =
         -17.2 * SinDeg(omega) - 1.32 * SinDeg(2 * sun) - 0.23 * SinDeg(2 * lp) + 0.21 * SinDeg(2 * omega);
-    const double deps =
-        9.2 * CosDeg(omega) + 0.57 * CosDeg(2 * sun) + 0.1 * CosDeg(2 * lp) - 0.09 * CosDeg(2 * omega);
+    const double deps = 9.2 * CosDeg(omega) + 0.57 * CosDeg(2 * sun) + 0.1 * CosDeg(2 * lp) - 0.09 * CosDeg(2 * omega);
     if (report) {
         report->add("Longitudinutaatio:", FixedText(dpsi, 4) + "''");
         report->add("Obliq.nutaatio:", FixedText(deps, 4) + "''");
@@ -154,62 +162,64 @@ NutationLowResult NutationLow(double t, BodyReport* report) {
     return {sun, dpsi, deps};
 }
 
-double MeanObliquity2000(double t) {
+double MeanObliquity2000(double t)
+{
     return (84381.448 - 46.815 * t - 0.00059 * t * t + 0.001813 * t * t * t) / 3600.0;
 }
 
-FundamentalArgs FundamentalArgs1900(double t) {
+FundamentalArgs FundamentalArgs1900(double t)
+{
     return {279.6967 + 36000.7689 * t + 0.000303 * t * t, 358.4758 + 35999.0498 * t - 0.00015 * t * t,
             270.4342 + 481267.8831 * t - 0.001133 * t * t, 296.1046 + 477198.8491 * t + 0.009192 * t * t,
             259.1833 - 1934.142 * t + 0.002078 * t * t};
 }
 
-double NutationLongitude1900(double t) {
+double NutationLongitude1900(double t)
+{
     const FundamentalArgs a = FundamentalArgs1900(t);
     const double L = a.L, M = a.M, Lp = a.Lp, Mp = a.Mp, O = a.Omega;
-    return -(17.2327 + 0.01737 * t) * SinDeg(O) - (1.2729 + 0.00013 * t) * SinDeg(2 * L) +
-           0.2088 * SinDeg(2 * O) - 0.2037 * SinDeg(2 * Lp) + (0.1261 - 0.00031 * t) * SinDeg(M) +
-           0.0675 * SinDeg(Mp) - (0.0497 - 0.00012 * t) * SinDeg(2 * L + M) - 0.0342 * SinDeg(2 * Lp - O) -
-           0.0261 * SinDeg(2 * Lp + Mp) + 0.0214 * SinDeg(2 * L - M) - 0.0149 * SinDeg(2 * L - 2 * Lp + Mp) +
-           0.0124 * SinDeg(2 * L - O) + 0.0114 * SinDeg(2 * Lp - Mp);
+    return -(17.2327 + 0.01737 * t) * SinDeg(O) - (1.2729 + 0.00013 * t) * SinDeg(2 * L) + 0.2088 * SinDeg(2 * O) -
+           0.2037 * SinDeg(2 * Lp) + (0.1261 - 0.00031 * t) * SinDeg(M) + 0.0675 * SinDeg(Mp) -
+           (0.0497 - 0.00012 * t) * SinDeg(2 * L + M) - 0.0342 * SinDeg(2 * Lp - O) - 0.0261 * SinDeg(2 * Lp + Mp) +
+           0.0214 * SinDeg(2 * L - M) - 0.0149 * SinDeg(2 * L - 2 * Lp + Mp) + 0.0124 * SinDeg(2 * L - O) +
+           0.0114 * SinDeg(2 * Lp - Mp);
 }
 
-double NutationObliquity1900(double t) {
+double NutationObliquity1900(double t)
+{
     const FundamentalArgs a = FundamentalArgs1900(t);
     const double L = a.L, M = a.M, Lp = a.Lp, Mp = a.Mp, O = a.Omega;
-    return (9.21 + 0.00091 * t) * CosDeg(O) + (0.5522 - 0.00029 * t) * CosDeg(2 * L) -
-           0.0904 * CosDeg(2 * O) + 0.0884 * CosDeg(2 * Lp) + 0.0216 * CosDeg(2 * L + M) +
-           0.0183 * CosDeg(2 * Lp - O) + 0.0113 * CosDeg(2 * Lp + Mp) - 0.0093 * CosDeg(2 * L - M) -
-           0.0066 * CosDeg(2 * L - O);
+    return (9.21 + 0.00091 * t) * CosDeg(O) + (0.5522 - 0.00029 * t) * CosDeg(2 * L) - 0.0904 * CosDeg(2 * O) +
+           0.0884 * CosDeg(2 * Lp) + 0.0216 * CosDeg(2 * L + M) + 0.0183 * CosDeg(2 * Lp - O) +
+           0.0113 * CosDeg(2 * Lp + Mp) - 0.0093 * CosDeg(2 * L - M) - 0.0066 * CosDeg(2 * L - O);
 }
 
-double MeanObliquity1900(double t) {
-    return 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t;
-}
+double MeanObliquity1900(double t) { return 23.452294 - 0.0130125 * t - 0.00000164 * t * t + 0.000000503 * t * t * t; }
 
-EquatorialDelta NutationEquatorial(double delta, double alpha, double eps, double t1900) {
+EquatorialDelta NutationEquatorial(double delta, double alpha, double eps, double t1900)
+{
     const double dpsi = NutationLongitude1900(t1900);
     const double deps = NutationObliquity1900(t1900);
     const double tanD = TanDeg(delta);
-    return {((CosDeg(eps) + SinDeg(eps) * SinDeg(alpha) * tanD) * dpsi - CosDeg(alpha) * tanD * deps) /
-                3600.0,
+    return {((CosDeg(eps) + SinDeg(eps) * SinDeg(alpha) * tanD) * dpsi - CosDeg(alpha) * tanD * deps) / 3600.0,
             (SinDeg(eps) * CosDeg(alpha) * dpsi + SinDeg(alpha) * deps) / 3600.0};
 }
 
-EquatorialDelta AberrationEquatorial(double delta, double alpha, double sun, double eps) {
+EquatorialDelta AberrationEquatorial(double delta, double alpha, double sun, double eps)
+{
     constexpr double kappa = 20.49;
-    const double da = -kappa * (CosDeg(sun) * CosDeg(alpha) * CosDeg(eps) + SinDeg(sun) * SinDeg(alpha)) /
-                      CosDeg(delta) / 3600.0;
-    const double dd =
-        -kappa *
-        (CosDeg(sun) * CosDeg(eps) * (TanDeg(eps) * CosDeg(delta) - SinDeg(alpha) * SinDeg(delta)) +
-         CosDeg(alpha) * SinDeg(delta) * SinDeg(sun)) /
-        3600.0;
+    const double da =
+        -kappa * (CosDeg(sun) * CosDeg(alpha) * CosDeg(eps) + SinDeg(sun) * SinDeg(alpha)) / CosDeg(delta) / 3600.0;
+    const double dd = -kappa *
+                      (CosDeg(sun) * CosDeg(eps) * (TanDeg(eps) * CosDeg(delta) - SinDeg(alpha) * SinDeg(delta)) +
+                       CosDeg(alpha) * SinDeg(delta) * SinDeg(sun)) /
+                      3600.0;
     return {da, dd};
 }
 
 EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlpha, double muDelta, double t,
-                                  BodyReport* report) {
+                                  BodyReport* report)
+{
     // Proper motion.
     const double years = 100.0 * t;
     alphaHours += muAlpha * years / 3600.0;
@@ -275,7 +285,8 @@ EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlph
     return {alpha, delta};
 }
 
-void ApparentPlaceLines(double alpha, double delta, BodyReport& report) {
+void ApparentPlaceLines(double alpha, double delta, BodyReport& report)
+{
     report.add("Näennäisrektaskensio:", FixedText(alpha, 5) + "°");
     report.add("", FormatHms(alpha / 15.0));
     report.add("Näennäisdeklinaatio:", FormatDms(delta));

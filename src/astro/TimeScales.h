@@ -68,8 +68,8 @@ struct EquatorialPlace {
     double delta; // degrees
 };
 // alpha in hours, delta in degrees (J2000); proper motions in seconds of time and of arc a year.
-EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlpha, double muDelta,
-                                  double t2000, BodyReport* report = nullptr);
+EquatorialPlace StarApparentPlace(double alphaHours, double delta, double muAlpha, double muDelta, double t2000,
+                                  BodyReport* report = nullptr);
 void ApparentPlaceLines(double alpha, double delta, BodyReport& report);
 
 } // namespace astro

@@ -12,7 +12,8 @@ constexpr double kPolarRatio = 0.9966471868221030856;
 constexpr double kEquatorRadiusM = 6378140.0;
 } // namespace
 
-double Refraction(double t, double p, double h) {
+double Refraction(double t, double p, double h)
+{
     if (h + 5.11 == 0.0 || 273.0 + t == 0.0)
         return 0.0;
     const double arg = h + 10.3 / (h + 5.11);
@@ -23,7 +24,8 @@ double Refraction(double t, double p, double h) {
     return (p / 1010.0) * (1.02 / tangent) * (283.0 / (273.0 + t));
 }
 
-HorizontalPlace EquatorialToHorizontal(double lat, double lon, double t, double p, double delta, double gha) {
+HorizontalPlace EquatorialToHorizontal(double lat, double lon, double t, double p, double delta, double gha)
+{
     double H = Norm360Signed(gha - lon);
     if (H < 0.0)
         H += 360.0;
@@ -42,14 +44,16 @@ HorizontalPlace EquatorialToHorizontal(double lat, double lon, double t, double 
     return {h, A, Refraction(t, p, h) / 60.0, H};
 }
 
-ObserverTermsResult ObserverTerms(double lat, double height) {
+ObserverTermsResult ObserverTerms(double lat, double height)
+{
     const double u = ArcTanDeg(kPolarRatio * TanDeg(lat));
     return {kPolarRatio * SinDeg(u) + (height / kEquatorRadiusM) * SinDeg(lat),
             CosDeg(u) + (height / kEquatorRadiusM) * CosDeg(lat)};
 }
 
-TopocentricPlace TopocentricRaDec(double parallax, double lon, double lat, double height, double hoursUT,
-                                  double jd0, double alpha, double delta) {
+TopocentricPlace TopocentricRaDec(double parallax, double lon, double lat, double height, double hoursUT, double jd0,
+                                  double alpha, double delta)
+{
     const double theta = SiderealTimeNut(hoursUT, jd0).apparent;
     const ObserverTermsResult o = ObserverTerms(lat, height);
     const double H0 = 15.0 * theta - lon - alpha;
@@ -60,25 +64,26 @@ TopocentricPlace TopocentricRaDec(double parallax, double lon, double lat, doubl
     return {Norm360(alpha + dAlpha), deltaP};
 }
 
-double ParallaxFromAU(double distanceAU) {
-    return ArcSinDeg(SinDeg(8.794 / 3600.0) / distanceAU);
-}
+double ParallaxFromAU(double distanceAU) { return ArcSinDeg(SinDeg(8.794 / 3600.0) / distanceAU); }
 
-double HorizonDip(double height) {
+double HorizonDip(double height)
+{
     // Below sea level there is no sea horizon to dip.
     if (height <= 0.0)
         return 0.0;
     return 0.97 * std::sqrt(3.28084 * height);
 }
 
-SextantCorrectionsResult SextantCorrections(double height, double t, double p) {
+SextantCorrectionsResult SextantCorrections(double height, double t, double p)
+{
     double factor = 1.0;
     if (t != 10.0 || p != 1010.0)
         factor = (t + 273.0 == 0.0) ? 0.0 : 0.28 * p / (t + 273.0);
     return {-HorizonDip(height) / 60.0, factor};
 }
 
-double RefractionApparent(double h, double f) {
+double RefractionApparent(double h, double f)
+{
     if (h + 4.4 == 0.0)
         return 0.0;
     const double tangent = TanDeg(h + 7.31 / (h + 4.4));

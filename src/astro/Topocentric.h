@@ -29,8 +29,8 @@ struct TopocentricPlace {
     double alpha; // [0, 360)
     double delta;
 };
-TopocentricPlace TopocentricRaDec(double parallax, double longitude, double latitude, double height,
-                                  double hoursUT, double jd0, double alpha, double delta);
+TopocentricPlace TopocentricRaDec(double parallax, double longitude, double latitude, double height, double hoursUT,
+                                  double jd0, double alpha, double delta);
 
 double ParallaxFromAU(double distanceAU);
 // Dip of the sea horizon in minutes of arc; 0 at or below sea level.

@@ -31,7 +31,8 @@ struct Coordinate {
 
 // "D:M" followed by the hemisphere letter, read as the window's degree, minute and
 // hemisphere fields; a missing minute part is an empty minute field.
-std::optional<Coordinate> ReadCoordinate(const QString& text, QChar positive, QChar negative) {
+std::optional<Coordinate> ReadCoordinate(const QString& text, QChar positive, QChar negative)
+{
     if (text.isEmpty())
         return std::nullopt;
     const QChar letter = text.back().toUpper();
@@ -52,7 +53,8 @@ struct CivilDate {
 
 // The date as typed (a positive year, before the common era with --bce); dates before the
 // Gregorian reform follow the Julian calendar's leap years.
-std::optional<CivilDate> ReadDate(const QString& text, bool beforeCommonEra) {
+std::optional<CivilDate> ReadDate(const QString& text, bool beforeCommonEra)
+{
     static const QRegularExpression form(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$"));
     const QRegularExpressionMatch m = form.match(text);
     if (!m.hasMatch())
@@ -72,7 +74,8 @@ std::optional<CivilDate> ReadDate(const QString& text, bool beforeCommonEra) {
 
 // UT minus local time in hours on the PC for that date and time, as the sky window
 // takes it from the PC clock.
-QString PcDifference(const CivilDate& date, bool beforeCommonEra, const QString& timeText) {
+QString PcDifference(const CivilDate& date, bool beforeCommonEra, const QString& timeText)
+{
     QTime time = QTime::fromString(timeText, QStringLiteral("H:m:s"));
     if (!time.isValid())
         time = QTime(12, 0);
@@ -82,7 +85,8 @@ QString PcDifference(const CivilDate& date, bool beforeCommonEra, const QString&
     return QString::number(-offset / 3600.0);
 }
 
-void PrintFields(const astro::BodyOutput& out) {
+void PrintFields(const astro::BodyOutput& out)
+{
     const auto line = [](const char* caption, const std::string& value) {
         cliOut(QString::fromUtf8(caption) + QLatin1Char('\t') + QString::fromStdString(value));
     };
@@ -110,16 +114,15 @@ void PrintFields(const astro::BodyOutput& out) {
     cliOut(QString());
     const astro::BodyReport& r = out.report;
     for (std::size_t i = 0; i < r.size(); ++i)
-        cliOut(QString::fromStdString(r.labels()[i]) + QLatin1Char('\t') +
-               QString::fromStdString(r.values()[i]));
+        cliOut(QString::fromStdString(r.labels()[i]) + QLatin1Char('\t') + QString::fromStdString(r.values()[i]));
 }
 
-int RunBody(const QStringList& args) {
+int RunBody(const QStringList& args)
+{
     const CliArgs cli(args);
-    const QStringList options = {
-        QStringLiteral("--date"), QStringLiteral("--time"),   QStringLiteral("--lat"),
-        QStringLiteral("--lon"),  QStringLiteral("--height"), QStringLiteral("--pressure"),
-        QStringLiteral("--temp"), QStringLiteral("--diff"),   QStringLiteral("--delta-t")};
+    const QStringList options = {QStringLiteral("--date"), QStringLiteral("--time"),   QStringLiteral("--lat"),
+                                 QStringLiteral("--lon"),  QStringLiteral("--height"), QStringLiteral("--pressure"),
+                                 QStringLiteral("--temp"), QStringLiteral("--diff"),   QStringLiteral("--delta-t")};
     const QString unknown = cli.unknownOption(options, {QStringLiteral("--bce")});
     if (!unknown.isEmpty()) {
         cliErr(QStringLiteral("Tuntematon valinta: ") + unknown);

@@ -28,7 +28,7 @@ void cliErr(const QString& line);
 class CliArgs {
 public:
     explicit CliArgs(const QStringList& args);
-    bool has(const QString& flag) const;           // "--bce"
+    bool has(const QString& flag) const; // "--bce"
     QString value(const QString& option, const QString& fallback = {}) const;
     bool hasValue(const QString& option) const;
     const QStringList& positional() const { return m_positional; }

@@ -12,7 +12,8 @@ int RunRemindList(const QStringList& args)
 {
     const CliArgs a(args);
     const QString unknown = a.unknownOption(
-        {QStringLiteral("--file"), QStringLiteral("--today"), QStringLiteral("--width"), QStringLiteral("--limit")}, {});
+        {QStringLiteral("--file"), QStringLiteral("--today"), QStringLiteral("--width"), QStringLiteral("--limit")},
+        {});
     if (!unknown.isEmpty()) {
         cliErr(QStringLiteral("Tuntematon valinta: ") + unknown);
         return kCliBadInput;

@@ -66,15 +66,9 @@ FolderSet ResolveFolders(const QString& exeFolder, const QString& appDataFolder,
 
 QString ExeFolder() { return withSlash(QCoreApplication::applicationDirPath()); }
 
-QString AppDataRoot()
-{
-    return withoutSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
-}
+QString AppDataRoot() { return withoutSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)); }
 
-QString DocumentsRoot()
-{
-    return withoutSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-}
+QString DocumentsRoot() { return withoutSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)); }
 
 FolderSet InitFolders()
 {

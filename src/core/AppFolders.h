@@ -16,9 +16,9 @@ struct FolderSet {
 FolderSet ResolveFolders(const QString& exeFolder, const QString& appDataFolder, const QString& documentsRoot);
 bool PortableMarkerExists(const QString& exeFolder);
 
-QString ExeFolder();           // the running executable's folder, with "/"
-QString AppDataRoot();         // the user's application-data folder, without "/"
-QString DocumentsRoot();       // the user's documents folder, without "/"
+QString ExeFolder();     // the running executable's folder, with "/"
+QString AppDataRoot();   // the user's application-data folder, without "/"
+QString DocumentsRoot(); // the user's documents folder, without "/"
 
 // Resolves the folders for this process and creates them when missing.
 FolderSet InitFolders();

@@ -23,8 +23,7 @@ SystemClockSetter::SystemClockSetter() : SystemClockSetter(QDBusConnection::syst
 
 SystemClockSetter::SystemClockSetter(QDBusConnection bus, Fallback fallback)
     : m_bus(std::move(bus)), m_fallback(std::move(fallback))
-{
-}
+{}
 
 bool SystemClockSetter::SetClock(const QDateTime& time)
 {

@@ -9,7 +9,7 @@
 // Setting the PC clock. Windows and tools go through the active setter, so
 // tests can put a recording one in its place and never touch the real clock.
 class ClockSetter {
-  public:
+public:
     virtual ~ClockSetter() = default;
     // Sets the system clock to the given moment; false when it was not set.
     virtual bool SetClock(const QDateTime& time) = 0;
@@ -19,7 +19,7 @@ class ClockSetter {
 // for authorisation when needed; then clock_settime, which needs the right
 // to set the time itself.
 class SystemClockSetter final : public ClockSetter {
-  public:
+public:
     using Fallback = std::function<bool(const timespec&)>;
 
     SystemClockSetter();
@@ -32,7 +32,7 @@ class SystemClockSetter final : public ClockSetter {
     // What the last SetClock used: true when timedated accepted it.
     bool lastSetThroughBus() const { return m_lastThroughBus; }
 
-  private:
+private:
     bool setThroughTimedated(qint64 usecUtc);
 
     QDBusConnection m_bus;

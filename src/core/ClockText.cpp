@@ -7,10 +7,7 @@
 namespace {
 const QString kColon = QStringLiteral(":");
 
-double toDouble(const QString& text, bool* ok = nullptr)
-{
-    return text.trimmed().toDouble(ok);
-}
+double toDouble(const QString& text, bool* ok = nullptr) { return text.trimmed().toDouble(ok); }
 
 QString twoDigits(int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 

@@ -13,10 +13,10 @@ double DateTimeToValue(const QDateTime& dateTime);
 QDate ValueToDate(double value);
 int DayNumber(const QDate& date);
 
-QString ShortDateText(const QDate& date);     // "5.6.2024"
-QString WeekdayName(const QDate& date);       // "maanantai" .. "sunnuntai"
+QString ShortDateText(const QDate& date); // "5.6.2024"
+QString WeekdayName(const QDate& date);   // "maanantai" .. "sunnuntai"
 int IsoWeekNumber(const QDate& date);
-int IsoWeekday(const QDate& date);            // Monday 1 .. Sunday 7
+int IsoWeekday(const QDate& date); // Monday 1 .. Sunday 7
 
 // Splits a typed date into day, month and year texts and validates it.
 bool ParseDateText(const QString& text, QString& day, QString& month, QString& year);

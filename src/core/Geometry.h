@@ -7,12 +7,12 @@
 
 // Window positions in keys beginning with "f": comma-separated pixel numbers.
 enum class GeometryLayout {
-    ConstTopLeft,              // 0,top,left
-    OrbistoTopLeft,            // 1,top,left
-    ConstTopLeftHeight,        // 0,top,left,height
-    ConstTopLeftHeightWidth,   // 0,top,left,height,width
-    TopLeftHeightWidth,        // top,left,height,width
-    TopLeft,                   // top,left
+    ConstTopLeft,            // 0,top,left
+    OrbistoTopLeft,          // 1,top,left
+    ConstTopLeftHeight,      // 0,top,left,height
+    ConstTopLeftHeightWidth, // 0,top,left,height,width
+    TopLeftHeightWidth,      // top,left,height,width
+    TopLeft,                 // top,left
 };
 
 struct WindowGeometry {

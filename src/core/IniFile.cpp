@@ -38,9 +38,9 @@ bool isKeyLine(const QString& line, QString* key = nullptr, QString* value = nul
 bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 struct Located {
-    int sectionLine = -1;  // header line of the section, -1 when absent
-    int keyLine = -1;      // line of the key, -1 when absent
-    int lastContent = -1;  // last non-blank line inside the section
+    int sectionLine = -1; // header line of the section, -1 when absent
+    int keyLine = -1;     // line of the key, -1 when absent
+    int lastContent = -1; // last non-blank line inside the section
 };
 
 Located locate(const QStringList& lines, const QString& section, const QString& key)

@@ -24,8 +24,8 @@ MamSettings ReadMamSettings(const QString& iniPath, const ScreenMetrics& screen)
     const int width = MamWindowWidth(screen);
     s.height = MamMinimumHeight(screen);
     s.left = screen.width - width;
-    s.stored = ParseGeometry(ini.readString(kSection, QStringLiteral("fAm"), kDefault),
-                             GeometryLayout::ConstTopLeftHeight);
+    s.stored =
+        ParseGeometry(ini.readString(kSection, QStringLiteral("fAm"), kDefault), GeometryLayout::ConstTopLeftHeight);
     if (s.stored) {
         s.top = s.stored->top;
         s.left = s.stored->left;

@@ -23,11 +23,11 @@ struct MamSettings {
     int listLineLimit = 0;  // "Lines"
     int openHeight = 0;     // "Height", or its default from the screen
     bool openHeightStored = false;
-    QString sound;          // "Sound"
-    QString maxCount;       // "Max"
-    QString mcolor;         // "Mcolor"
-    QString tcolor;         // "Tcolor"
-    QString file;           // "File"
+    QString sound;    // "Sound"
+    QString maxCount; // "Max"
+    QString mcolor;   // "Mcolor"
+    QString tcolor;   // "Tcolor"
+    QString file;     // "File"
     bool utc = false;
     bool moonAz = false;
     bool memoScr = false;
@@ -35,7 +35,7 @@ struct MamSettings {
     bool every = false;
     bool planet = false;
     bool onTop = false;
-    QString backup;         // "Backup"
+    QString backup; // "Backup"
 };
 
 inline constexpr int kMamWidth96 = 116;

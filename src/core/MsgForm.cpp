@@ -46,7 +46,8 @@ void TMsgForm::ShowMsg(const QString& text)
     for (const QString& piece : pieces)
         widest = std::max(widest, fm.horizontalAdvance(piece));
     const int lines = int(pieces.size());
-    resize(std::max(minimumWidth(), widest + 2 * kBorder), std::max(minimumHeight(), fm.height() * lines + 2 * kBorder));
+    resize(std::max(minimumWidth(), widest + 2 * kBorder),
+           std::max(minimumHeight(), fm.height() * lines + 2 * kBorder));
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));

@@ -69,8 +69,7 @@ AlarmPlayer::Result CanberraAlarmPlayer::play(const QString& path, const std::fu
 
 TAlarm::TAlarm(QString soundFile, QString count, VisibleFlag windowVisible)
     : m_soundFile(std::move(soundFile)), m_count(std::move(count)), m_visible(std::move(windowVisible))
-{
-}
+{}
 
 bool TAlarm::visible() const { return !m_visible || m_visible->load(); }
 

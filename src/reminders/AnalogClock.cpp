@@ -78,7 +78,8 @@ void TAMClock::paintEvent(QPaintEvent*)
         p.setPen(QPen(Qt::black, hour ? 2.2 : 0.8));
         const double a = i * M_PI / 30;
         const double outer = 46, inner = hour ? 39 : 43;
-        p.drawLine(QPointF(inner * std::sin(a), -inner * std::cos(a)), QPointF(outer * std::sin(a), -outer * std::cos(a)));
+        p.drawLine(QPointF(inner * std::sin(a), -inner * std::cos(a)),
+                   QPointF(outer * std::sin(a), -outer * std::cos(a)));
     }
 
     const QTime t = m_shown;

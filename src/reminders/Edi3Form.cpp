@@ -44,9 +44,8 @@ const QString kSection = QStringLiteral("Edi3Form");
 const QChar kWholeDay(0x00A4);
 
 const int kWidths96[kEditorColumns] = {25, 85, 40, 35, 80, 40, 0, 40, 180, 40};
-const char16_t* const kTitles[kEditorColumns] = {u"Nro",    u"Päivä", u"Hälytysaika ",       u"Kerrat",
-                                                 u"Ääni",   u"Aika",  u"Viesti tai ohjelma", u"Vuosi",
-                                                 u"Osoite", u""};
+const char16_t* const kTitles[kEditorColumns] = {
+    u"Nro", u"Päivä", u"Hälytysaika ", u"Kerrat", u"Ääni", u"Aika", u"Viesti tai ohjelma", u"Vuosi", u"Osoite", u""};
 
 // The categories of the "&Valitse  muistutus" menu, in CategoryWords() order.
 enum Category { Birthday, NameDay, Wedding, Appointment, Meeting, Task, Outing };
@@ -56,12 +55,11 @@ struct Place {
     int x, y, w, h;
 };
 
-QString fromUtf16(const char16_t* text) {
-    return QString::fromUtf16(text);
-}
+QString fromUtf16(const char16_t* text) { return QString::fromUtf16(text); }
 } // namespace
 
-TEdi3Form::TEdi3Form(QWidget* parent) : QMainWindow(parent) {
+TEdi3Form::TEdi3Form(QWidget* parent) : QMainWindow(parent)
+{
     setObjectName(QStringLiteral("Edi3Form"));
     setWindowTitle(QStringLiteral("Muistutuseditori"));
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -71,40 +69,39 @@ TEdi3Form::TEdi3Form(QWidget* parent) : QMainWindow(parent) {
     FormCreate();
 }
 
-TEdi3Form::~TEdi3Form() {
+TEdi3Form::~TEdi3Form()
+{
     if (m_ownsUni && m_uni)
         delete m_uni.data();
 }
 
-TLook1Form* TEdi3Form::searchWindow() const {
-    return m_look.data();
-}
-TUniForm* TEdi3Form::scratchWindow() const {
-    return m_uni.data();
-}
+TLook1Form* TEdi3Form::searchWindow() const { return m_look.data(); }
+TUniForm* TEdi3Form::scratchWindow() const { return m_uni.data(); }
 
-QString TEdi3Form::settingsPath() const {
-    return DataFolder() + QStringLiteral("settings.ini");
-}
+QString TEdi3Form::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 
-void TEdi3Form::post(const QString& text) {
+void TEdi3Form::post(const QString& text)
+{
     if (m_hooks.postNotice)
         m_hooks.postNotice(text);
 }
 
-void TEdi3Form::setHooks(Hooks hooks) {
+void TEdi3Form::setHooks(Hooks hooks)
+{
     m_hooks = std::move(hooks);
     mnCheck->setEnabled(bool(m_hooks.showTextEditor));
 }
 
-void TEdi3Form::setScratchWindow(TUniForm* window) {
+void TEdi3Form::setScratchWindow(TUniForm* window)
+{
     if (m_ownsUni && m_uni)
         delete m_uni.data();
     m_uni = window;
     m_ownsUni = false;
 }
 
-void TEdi3Form::FormCreate() {
+void TEdi3Form::FormCreate()
+{
     const int width = m_highDpi ? 928 : 762;
     if (PortableMarkerExists(ExeFolder()))
         SetDataFolder(ExeFolder());
@@ -176,8 +173,7 @@ void TEdi3Form::FormCreate() {
         setMaximumSize(s->size());
     resize(width, m_highDpi ? 600 : 480);
     if (m_highDpi)
-        RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"),
-                              GeometryLayout::ConstTopLeftHeightWidth);
+        RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth);
 
     LoadGrid();
     cbxSound->addItems(SoundItems());
@@ -214,14 +210,14 @@ void TEdi3Form::FormCreate() {
     setYearEmailVisible(false, false);
 }
 
-void TEdi3Form::buildMenu() {
+void TEdi3Form::buildMenu()
+{
     QMenuBar* bar = menuBar();
     auto named = [](QAction* a, const char* name) {
         a->setObjectName(QLatin1String(name));
         return a;
     };
-    connect(named(bar->addAction(QStringLiteral("&Sulje")), "mnClose"), &QAction::triggered, this,
-            &QWidget::close);
+    connect(named(bar->addAction(QStringLiteral("&Sulje")), "mnClose"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* change = bar->addMenu(QStringLiteral("&Muuta"));
     change->setToolTipsVisible(true);
@@ -255,8 +251,8 @@ void TEdi3Form::buildMenu() {
         connect(named(choose->addAction(fromUtf16(item.caption)), item.name), &QAction::triggered, this,
                 [this, category] { categoryClick(category); });
     }
-    connect(named(choose->addAction(QStringLiteral("&Ajan tarkistus")), "mnTimeCheck"), &QAction::triggered,
-            this, &TEdi3Form::TimeCheckClick);
+    connect(named(choose->addAction(QStringLiteral("&Ajan tarkistus")), "mnTimeCheck"), &QAction::triggered, this,
+            &TEdi3Form::TimeCheckClick);
 
     connect(named(bar->addAction(QStringLiteral("&Tallenna")), "mnSave"), &QAction::triggered, this,
             [this] { saveGrid(0); });
@@ -270,13 +266,13 @@ void TEdi3Form::buildMenu() {
     });
     connect(named(bar->addAction(QStringLiteral("T&ulosta")), "mnPrint"), &QAction::triggered, this,
             &TEdi3Form::PrintClick);
-    connect(named(bar->addAction(QStringLiteral("&Etsi")), "mnFind"), &QAction::triggered, this,
-            &TEdi3Form::FindClick);
+    connect(named(bar->addAction(QStringLiteral("&Etsi")), "mnFind"), &QAction::triggered, this, &TEdi3Form::FindClick);
     connect(named(bar->addAction(QStringLiteral("&Lueminut")), "mnReadMe"), &QAction::triggered, this,
             &TEdi3Form::ReadMeClick);
 }
 
-void TEdi3Form::buildPanel(QWidget* panel) {
+void TEdi3Form::buildPanel(QWidget* panel)
+{
     auto label = [panel](const QString& text, const char* name) {
         auto* l = new QLabel(text, panel);
         l->setObjectName(QLatin1String(name));
@@ -357,8 +353,8 @@ void TEdi3Form::buildPanel(QWidget* panel) {
 
     label(QStringLiteral("Muistutus"), "lbMessage");
     edMessage = edit("edMessage");
-    edMessage->setToolTip(QStringLiteral(
-        "Valitse valikosta muistutus tai kirjoita itse. Tuplaklikkaus muuttaa ristikkokentän kokoa. "));
+    edMessage->setToolTip(
+        QStringLiteral("Valitse valikosta muistutus tai kirjoita itse. Tuplaklikkaus muuttaa ristikkokentän kokoa. "));
     edMessage->installEventFilter(this);
     btProgram = button(QStringLiteral("...."), "btProgram");
     btProgram->setToolTip(QStringLiteral("Hae tällä haluttu käynnistettävä tiedosto. "));
@@ -422,29 +418,24 @@ void TEdi3Form::buildPanel(QWidget* panel) {
     connect(btTest, &QPushButton::clicked, this, &TEdi3Form::btTestClick);
 }
 
-void TEdi3Form::applyLayout(QWidget* panel) {
+void TEdi3Form::applyLayout(QWidget* panel)
+{
     const struct {
         const char* name;
         Place p;
     } places[] = {
-        {"lbNro", {6, 4, 36, 18}},         {"edNro", {6, 22, 36, 26}},
-        {"cbRecurring", {48, 26, 20, 20}}, {"cbxDay", {70, 22, 134, 26}},
-        {"cbDate", {48, 78, 20, 20}},      {"DateTimePicker1", {70, 74, 134, 26}},
-        {"lbWeekday", {72, 102, 130, 18}}, {"cbEveryYear", {70, 122, 134, 22}},
-        {"lbAlarm", {212, 4, 60, 18}},     {"edAlarm", {212, 22, 56, 26}},
-        {"cbWholeDay", {274, 24, 46, 22}}, {"lbRepeat", {212, 56, 60, 18}},
-        {"edRepeat", {212, 74, 56, 26}},   {"lbSound", {322, 4, 110, 18}},
-        {"cbxSound", {322, 22, 110, 26}},  {"btSoundFile", {434, 22, 34, 26}},
-        {"btTest", {470, 22, 26, 26}},     {"lbEvent", {322, 56, 60, 18}},
-        {"edEvent", {322, 74, 56, 26}},    {"btClear", {382, 74, 116, 26}},
-        {"lbMessage", {501, 4, 170, 18}},  {"edMessage", {501, 22, 170, 26}},
-        {"btProgram", {675, 22, 36, 26}},  {"lbYear", {719, 4, 54, 18}},
-        {"edYear", {715, 22, 49, 26}},     {"lbEmail", {501, 56, 170, 18}},
-        {"edEmail", {501, 74, 170, 26}},   {"lbWidth", {212, 124, 124, 18}},
-        {"edWidth", {340, 120, 40, 26}},   {"edLines", {400, 120, 40, 26}},
-        {"lbLines", {446, 124, 54, 18}},   {"lbLines2", {501, 124, 170, 18}},
-        {"btNew", {777, 4, 144, 30}},      {"btToGrid", {777, 38, 144, 30}},
-        {"btDelete", {777, 72, 144, 30}},  {"btSaveGrid", {777, 106, 144, 30}},
+        {"lbNro", {6, 4, 36, 18}},          {"edNro", {6, 22, 36, 26}},          {"cbRecurring", {48, 26, 20, 20}},
+        {"cbxDay", {70, 22, 134, 26}},      {"cbDate", {48, 78, 20, 20}},        {"DateTimePicker1", {70, 74, 134, 26}},
+        {"lbWeekday", {72, 102, 130, 18}},  {"cbEveryYear", {70, 122, 134, 22}}, {"lbAlarm", {212, 4, 60, 18}},
+        {"edAlarm", {212, 22, 56, 26}},     {"cbWholeDay", {274, 24, 46, 22}},   {"lbRepeat", {212, 56, 60, 18}},
+        {"edRepeat", {212, 74, 56, 26}},    {"lbSound", {322, 4, 110, 18}},      {"cbxSound", {322, 22, 110, 26}},
+        {"btSoundFile", {434, 22, 34, 26}}, {"btTest", {470, 22, 26, 26}},       {"lbEvent", {322, 56, 60, 18}},
+        {"edEvent", {322, 74, 56, 26}},     {"btClear", {382, 74, 116, 26}},     {"lbMessage", {501, 4, 170, 18}},
+        {"edMessage", {501, 22, 170, 26}},  {"btProgram", {675, 22, 36, 26}},    {"lbYear", {719, 4, 54, 18}},
+        {"edYear", {715, 22, 49, 26}},      {"lbEmail", {501, 56, 170, 18}},     {"edEmail", {501, 74, 170, 26}},
+        {"lbWidth", {212, 124, 124, 18}},   {"edWidth", {340, 120, 40, 26}},     {"edLines", {400, 120, 40, 26}},
+        {"lbLines", {446, 124, 54, 18}},    {"lbLines2", {501, 124, 170, 18}},   {"btNew", {777, 4, 144, 30}},
+        {"btToGrid", {777, 38, 144, 30}},   {"btDelete", {777, 72, 144, 30}},    {"btSaveGrid", {777, 106, 144, 30}},
     };
     const double scale = m_highDpi ? 1.0 : 0.8;
     auto sc = [scale](int v) { return int(v * scale + 0.5); };
@@ -456,13 +447,15 @@ void TEdi3Form::applyLayout(QWidget* panel) {
     panel->setFixedHeight(sc(150));
 }
 
-bool TEdi3Form::eventFilter(QObject* watched, QEvent* event) {
+bool TEdi3Form::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == edMessage && event->type() == QEvent::MouseButtonDblClick)
         StringGrid1->setColumnWidth(kColMessage, edMessage->width() + 60);
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TEdi3Form::showEditor() {
+void TEdi3Form::showEditor()
+{
     if (isMinimized())
         showNormal();
     show();
@@ -470,7 +463,8 @@ void TEdi3Form::showEditor() {
     activateWindow();
 }
 
-void TEdi3Form::showEvent(QShowEvent* event) {
+void TEdi3Form::showEvent(QShowEvent* event)
+{
     QMainWindow::showEvent(event);
     if (event->spontaneous())
         return;
@@ -480,27 +474,29 @@ void TEdi3Form::showEvent(QShowEvent* event) {
     btSaveGrid->setEnabled(false);
 }
 
-void TEdi3Form::closeEvent(QCloseEvent* event) {
+void TEdi3Form::closeEvent(QCloseEvent* event)
+{
     const IniFile ini(settingsPath());
     ini.writeString(kMamSection, QStringLiteral("Set"), m_lastChoices);
     ini.writeString(kMamSection, QStringLiteral("Marks"), edWidth->text());
     ini.writeString(kMamSection, QStringLiteral("Lines"), edLines->text());
     ini.writeInteger(kSection, QStringLiteral("iMeet"), m_leadMinutes);
     ini.writeString(kSection, QStringLiteral("mDay"), m_defaultAlarm);
-    SaveWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"),
-                       GeometryLayout::ConstTopLeftHeightWidth, true);
+    SaveWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth, true);
     if (m_look)
         m_look->close();
     event->accept();
 }
 
-void TEdi3Form::setListLineWidth(int width) {
+void TEdi3Form::setListLineWidth(int width)
+{
     m_listLineWidth = width;
     const QSignalBlocker block(edWidth);
     edWidth->setText(QString::number(width));
 }
 
-void TEdi3Form::setListLineLimit(int limit) {
+void TEdi3Form::setListLineLimit(int limit)
+{
     m_listLineLimit = limit;
     const QSignalBlocker block(edLines);
     edLines->setText(QString::number(limit));
@@ -508,23 +504,24 @@ void TEdi3Form::setListLineLimit(int limit) {
 
 // ---- grid ----
 
-int TEdi3Form::gridRowCount() const {
-    return StringGrid1->rowCount();
-}
+int TEdi3Form::gridRowCount() const { return StringGrid1->rowCount(); }
 
-QString TEdi3Form::cell(int row, int column) const {
+QString TEdi3Form::cell(int row, int column) const
+{
     const QTableWidgetItem* item = StringGrid1->item(row - 1, column);
     return item ? item->text() : QString();
 }
 
-QStringList TEdi3Form::messageColumn() const {
+QStringList TEdi3Form::messageColumn() const
+{
     QStringList messages;
     for (int r = 1; r <= gridRowCount(); ++r)
         messages << cell(r, kColMessage);
     return messages;
 }
 
-void TEdi3Form::selectGridCell(int row, int column) {
+void TEdi3Form::selectGridCell(int row, int column)
+{
     m_selecting = true;
     if (row <= 0) {
         StringGrid1->clearSelection();
@@ -536,7 +533,8 @@ void TEdi3Form::selectGridCell(int row, int column) {
     m_selecting = false;
 }
 
-void TEdi3Form::setGridRow(int row, const GridRow& cells) {
+void TEdi3Form::setGridRow(int row, const GridRow& cells)
+{
     if (row > StringGrid1->rowCount())
         StringGrid1->setRowCount(row);
     for (int c = 0; c < kEditorColumns; ++c) {
@@ -549,7 +547,8 @@ void TEdi3Form::setGridRow(int row, const GridRow& cells) {
     }
 }
 
-QList<GridRow> TEdi3Form::gridRows() const {
+QList<GridRow> TEdi3Form::gridRows() const
+{
     QList<GridRow> rows;
     for (int r = 1; r <= gridRowCount(); ++r) {
         GridRow row;
@@ -560,14 +559,16 @@ QList<GridRow> TEdi3Form::gridRows() const {
     return rows;
 }
 
-void TEdi3Form::clearGrid(int firstColumn, int lastColumn) {
+void TEdi3Form::clearGrid(int firstColumn, int lastColumn)
+{
     for (int r = 0; r < StringGrid1->rowCount(); ++r)
         for (int c = firstColumn; c <= lastColumn; ++c)
             if (QTableWidgetItem* item = StringGrid1->item(r, c))
                 item->setText(QString());
 }
 
-void TEdi3Form::LoadGrid() {
+void TEdi3Form::LoadGrid()
+{
     clearGrid(0, kEditorColumns - 1);
     const QList<GridRow> rows = GridRowsFromFile(ReadTextLines(EditorFilePath(DataFolder())));
     for (qsizetype i = 0; i < rows.size(); ++i)
@@ -579,7 +580,8 @@ void TEdi3Form::LoadGrid() {
 
 // The row after the last one in use: the count of used rows plus one in a
 // grid without gaps, and never a row that holds a reminder.
-int TEdi3Form::nextFreeRow() const {
+int TEdi3Form::nextFreeRow() const
+{
     int last = 0;
     for (int r = 1; r <= gridRowCount(); ++r)
         if (!cell(r, kColDayText).isEmpty())
@@ -587,7 +589,8 @@ int TEdi3Form::nextFreeRow() const {
     return last + 1;
 }
 
-void TEdi3Form::StringGrid1Click(int row) {
+void TEdi3Form::StringGrid1Click(int row)
+{
     if (row < 1)
         return;
     btToGrid->setEnabled(true);
@@ -629,7 +632,8 @@ void TEdi3Form::StringGrid1Click(int row) {
 
 // ---- edit fields ----
 
-void TEdi3Form::kindChanged() {
+void TEdi3Form::kindChanged()
+{
     const bool recurring = cbRecurring->isChecked();
     cbxDay->setEnabled(recurring);
     DateTimePicker1->setEnabled(!recurring);
@@ -637,19 +641,22 @@ void TEdi3Form::kindChanged() {
     fieldChanged();
 }
 
-void TEdi3Form::fieldChanged() {
+void TEdi3Form::fieldChanged()
+{
     if (btToGrid)
         btToGrid->setEnabled(true);
 }
 
-void TEdi3Form::setYearEmailVisible(bool year, bool email) {
+void TEdi3Form::setYearEmailVisible(bool year, bool email)
+{
     lbYear->setVisible(year);
     edYear->setVisible(year);
     lbEmail->setVisible(email);
     edEmail->setVisible(email);
 }
 
-ComposeInput TEdi3Form::composeInput() const {
+ComposeInput TEdi3Form::composeInput() const
+{
     ComposeInput in;
     in.recurring = cbRecurring->isChecked();
     in.comboText = cbxDay->currentText();
@@ -666,7 +673,8 @@ ComposeInput TEdi3Form::composeInput() const {
     return in;
 }
 
-void TEdi3Form::btToGridClick() {
+void TEdi3Form::btToGridClick()
+{
     btToGrid->setEnabled(false);
     btDelete->setEnabled(false);
     btSaveGrid->setEnabled(true);
@@ -691,7 +699,8 @@ void TEdi3Form::btToGridClick() {
     btToGrid->setEnabled(false);
 }
 
-void TEdi3Form::btNewClick() {
+void TEdi3Form::btNewClick()
+{
     btToGrid->setEnabled(true);
     btDelete->setEnabled(false);
     btSaveGrid->setEnabled(false);
@@ -701,7 +710,8 @@ void TEdi3Form::btNewClick() {
     selectGridCell(row, kColDayText);
 }
 
-bool TEdi3Form::saveGrid(int skipRow) {
+bool TEdi3Form::saveGrid(int skipRow)
+{
     const SaveOutcome out = SaveReminderGrid(DataFolder(), gridRows(), skipRow);
     if (!out.ok) {
         MessagePort::error(QStringLiteral("Tiedostoa ei voitu tallentaa: ") + EditorFilePath(DataFolder()));
@@ -713,7 +723,8 @@ bool TEdi3Form::saveGrid(int skipRow) {
     return true;
 }
 
-void TEdi3Form::btDeleteClick() {
+void TEdi3Form::btDeleteClick()
+{
     btSaveGrid->setEnabled(true);
     int row = 0;
     if (!ToIntStrict(edNro->text(), row))
@@ -727,21 +738,24 @@ void TEdi3Form::btDeleteClick() {
     btDelete->setEnabled(false);
 }
 
-void TEdi3Form::btSaveGridClick() {
+void TEdi3Form::btSaveGridClick()
+{
     if (!saveGrid(0))
         return;
     clearGrid(0, kEditorColumns - 1);
     close();
 }
 
-void TEdi3Form::btClearClick() {
+void TEdi3Form::btClearClick()
+{
     edEvent->clear();
     edMessage->clear();
     edEmail->clear();
     edYear->clear();
 }
 
-void TEdi3Form::ClearAllClick() {
+void TEdi3Form::ClearAllClick()
+{
     btClearClick();
     edNro->clear();
     cbEveryYear->setChecked(false);
@@ -756,9 +770,9 @@ void TEdi3Form::ClearAllClick() {
     clearGrid(kColDayText, kColEmail);
 }
 
-void TEdi3Form::btSoundFileClick() {
-    const QString chosen =
-        Dialogs::openFileName(this, QString(), ExeFolder(), QStringLiteral("Wav File (*.wav)"));
+void TEdi3Form::btSoundFileClick()
+{
+    const QString chosen = Dialogs::openFileName(this, QString(), ExeFolder(), QStringLiteral("Wav File (*.wav)"));
     if (chosen.isEmpty())
         return;
     const QFileInfo info(chosen);
@@ -775,20 +789,23 @@ void TEdi3Form::btSoundFileClick() {
         post(QStringLiteral("Jos käytät tätä, siirrä se Tiksuno -kansioon"));
 }
 
-void TEdi3Form::btProgramClick() {
+void TEdi3Form::btProgramClick()
+{
     const QString chosen = Dialogs::openFileName(this, QString(), ExeFolder(), QString());
     if (!chosen.isEmpty())
         edMessage->setText(chosen);
 }
 
-void TEdi3Form::btTestClick() {
+void TEdi3Form::btTestClick()
+{
     if (m_hooks.showTestNotice)
         m_hooks.showTestNotice(edMessage->text());
     if (m_hooks.playSound)
         m_hooks.playSound(cbxSound->currentText(), 1);
 }
 
-void TEdi3Form::categoryClick(int category) {
+void TEdi3Form::categoryClick(int category)
+{
     const QString word = CategoryWords().value(category);
     edMessage->setText(word);
     switch (category) {
@@ -813,7 +830,8 @@ void TEdi3Form::categoryClick(int category) {
     edMessage->setCursorPosition(int(edMessage->text().size()));
 }
 
-void TEdi3Form::TimeCheckClick() {
+void TEdi3Form::TimeCheckClick()
+{
     edMessage->setText(QStringLiteral("Ajan tarkistus"));
     edRepeat->setValue(1);
     edEvent->clear();
@@ -822,14 +840,16 @@ void TEdi3Form::TimeCheckClick() {
 
 // ---- menu ----
 
-void TEdi3Form::CopyClick() {
+void TEdi3Form::CopyClick()
+{
     const int r = StringGrid1->currentRow();
     const int c = StringGrid1->currentColumn();
     if (r >= 0 && c >= 0)
         m_clipboard = cell(r + 1, c);
 }
 
-void TEdi3Form::CutClick() {
+void TEdi3Form::CutClick()
+{
     const int r = StringGrid1->currentRow();
     const int c = StringGrid1->currentColumn();
     if (r < 0 || c < 0)
@@ -843,7 +863,8 @@ void TEdi3Form::CutClick() {
     btSaveGrid->setEnabled(true);
 }
 
-void TEdi3Form::PasteClick() {
+void TEdi3Form::PasteClick()
+{
     const int r = StringGrid1->currentRow();
     const int c = StringGrid1->currentColumn();
     if (r < 0 || c < 0)
@@ -856,7 +877,8 @@ void TEdi3Form::PasteClick() {
     btSaveGrid->setEnabled(true);
 }
 
-void TEdi3Form::ShowTabsClick() {
+void TEdi3Form::ShowTabsClick()
+{
     if (!m_uni) {
         m_uni = new TUniForm;
         m_ownsUni = true;
@@ -868,7 +890,8 @@ void TEdi3Form::ShowTabsClick() {
     m_uni->raise();
 }
 
-void TEdi3Form::UndoClick() {
+void TEdi3Form::UndoClick()
+{
     const UndoOutcome out = UndoReminderSave(DataFolder());
     if (!out.hadCopy)
         return;
@@ -877,11 +900,11 @@ void TEdi3Form::UndoClick() {
         return;
     }
     LoadGrid();
-    MessagePort::inform(out.copyPath + QStringLiteral(" palautettu tiedostoksi ") +
-                        QStringLiteral("Tiksuno3.txt"));
+    MessagePort::inform(out.copyPath + QStringLiteral(" palautettu tiedostoksi ") + QStringLiteral("Tiksuno3.txt"));
 }
 
-void TEdi3Form::PrintClick() {
+void TEdi3Form::PrintClick()
+{
     const QStringList lines = PrintReminderLines(gridRows());
     const QString text = lines.join(QStringLiteral("\n"));
     if (text.isEmpty()) {
@@ -916,13 +939,15 @@ void TEdi3Form::PrintClick() {
     painter.end();
 }
 
-void TEdi3Form::FindClick() {
+void TEdi3Form::FindClick()
+{
     if (!m_look)
         m_look = new TLook1Form(this);
     m_look->showSearch();
 }
 
-void TEdi3Form::ReadMeClick() {
+void TEdi3Form::ReadMeClick()
+{
     if (m_hooks.openReadMe) {
         m_hooks.openReadMe();
         return;

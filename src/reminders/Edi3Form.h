@@ -27,7 +27,7 @@ class TUniForm;
 // back to the file, keeping the previous file as "Tiksuno3.~txt".
 class TEdi3Form : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     // Services of other windows; an empty hook does nothing (the text editor's
     // menu item stays disabled while its hook is empty).
     struct Hooks {
@@ -70,16 +70,16 @@ class TEdi3Form : public QMainWindow {
     TLook1Form* searchWindow() const;
     TUniForm* scratchWindow() const;
 
-  signals:
+signals:
     void listLineWidthChanged(int width);
     void listLineLimitChanged(int limit);
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     void buildMenu();
     void buildPanel(QWidget* panel);

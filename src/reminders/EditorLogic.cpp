@@ -14,12 +14,11 @@ const QString kTab = QStringLiteral("\t");
 const QChar kWholeDay(0x00A4); // "¤"
 const QChar kOnce(u'*');
 
-QString field(const QString& line, int n) {
-    return ExtractFields(line, kTab, n, 1);
-}
+QString field(const QString& line, int n) { return ExtractFields(line, kTab, n, 1); }
 
 // Blanks and control characters off both ends, as the file's writers trim lines.
-QString trimLine(const QString& line) {
+QString trimLine(const QString& line)
+{
     qsizetype first = 0;
     qsizetype last = line.size();
     while (first < last && line[first].unicode() <= 32)
@@ -29,31 +28,25 @@ QString trimLine(const QString& line) {
     return line.mid(first, last - first);
 }
 
-QString twoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
+QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 // The leading digits of a text as a number, or -1 when it starts otherwise.
-int leadingNumber(const QString& text) {
+int leadingNumber(const QString& text)
+{
     qsizetype n = 0;
     while (n < text.size() && IsDigitChar(text[n]))
         ++n;
     return n == 0 ? -1 : text.left(n).toInt();
 }
 
-bool caseBlindLess(const QString& a, const QString& b) {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
+bool caseBlindLess(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
 } // namespace
 
-QString EditorFilePath(const QString& dataFolder) {
-    return dataFolder + QStringLiteral("Tiksuno3.txt");
-}
-QString PreviousCopyPath(const QString& dataFolder) {
-    return dataFolder + QStringLiteral("Tiksuno3.~txt");
-}
+QString EditorFilePath(const QString& dataFolder) { return dataFolder + QStringLiteral("Tiksuno3.txt"); }
+QString PreviousCopyPath(const QString& dataFolder) { return dataFolder + QStringLiteral("Tiksuno3.~txt"); }
 
-const QStringList& RecurrenceItems() {
+const QStringList& RecurrenceItems()
+{
     static const QStringList items{QStringLiteral("Joka päivä"), QStringLiteral("Maanantai"),
                                    QStringLiteral("Tiistai"),    QStringLiteral("Keskiviikko"),
                                    QStringLiteral("Torstai"),    QStringLiteral("Perjantai"),
@@ -62,7 +55,8 @@ const QStringList& RecurrenceItems() {
     return items;
 }
 
-const QStringList& SoundItems() {
+const QStringList& SoundItems()
+{
     static const QStringList items{
         QStringLiteral("Qtc.wav"),     QStringLiteral("qtc.wav"),   QStringLiteral("baby.wav"),
         QStringLiteral("bird.wav"),    QStringLiteral("bugle.wav"), QStringLiteral("horn.wav"),
@@ -70,24 +64,25 @@ const QStringList& SoundItems() {
     return items;
 }
 
-QStringList SortReminderText(const QStringList& lines) {
+QStringList SortReminderText(const QStringList& lines)
+{
     QStringList sorted = lines;
     std::stable_sort(sorted.begin(), sorted.end(), caseBlindLess);
     return sorted;
 }
 
-QString GridTimeText(const QString& fileTime) {
+QString GridTimeText(const QString& fileTime)
+{
     const QString t = TrimBlanks(fileTime);
     if (t.isEmpty() || t.contains(QLatin1Char(':')))
         return t;
     return t.left(2) + QLatin1Char(':') + t.mid(2);
 }
 
-QString FileTimeText(const QString& gridTime) {
-    return TrimBlanks(gridTime).remove(QLatin1Char(':'));
-}
+QString FileTimeText(const QString& gridTime) { return TrimBlanks(gridTime).remove(QLatin1Char(':')); }
 
-QString MaskedTimeText(const QString& boxText) {
+QString MaskedTimeText(const QString& boxText)
+{
     QString t = boxText;
     t.remove(QLatin1Char(' '));
     if (t.isEmpty() || t == QLatin1String(":"))
@@ -106,7 +101,8 @@ QString MaskedTimeText(const QString& boxText) {
     return pad(hours) + QLatin1Char(':') + pad(minutes);
 }
 
-bool TimeToMinutes(const QString& text, int& minutes) {
+bool TimeToMinutes(const QString& text, int& minutes)
+{
     const QString t = TrimBlanks(text);
     QString h, m;
     if (t.contains(QLatin1Char(':'))) {
@@ -125,7 +121,8 @@ bool TimeToMinutes(const QString& text, int& minutes) {
     return true;
 }
 
-GridRow GridRowFromLine(const QString& line, int rowNumber) {
+GridRow GridRowFromLine(const QString& line, int rowNumber)
+{
     GridRow row;
     row[kColNumber] = QString::number(rowNumber);
     row[kColDayText] = TrimBlanks(field(line, 3));
@@ -140,7 +137,8 @@ GridRow GridRowFromLine(const QString& line, int rowNumber) {
     return row;
 }
 
-QList<GridRow> GridRowsFromFile(const QStringList& fileLines) {
+QList<GridRow> GridRowsFromFile(const QStringList& fileLines)
+{
     QList<GridRow> rows;
     for (const QString& line : SortReminderText(fileLines)) {
         if (trimLine(line).isEmpty() || !IsAllDigits(TrimBlanks(field(line, 1))))
@@ -150,7 +148,8 @@ QList<GridRow> GridRowsFromFile(const QStringList& fileLines) {
     return rows;
 }
 
-QString LineFromGridRow(const GridRow& row) {
+QString LineFromGridRow(const GridRow& row)
+{
     const QString day = TrimBlanks(row[kColDayNumber]);
     if (day.isEmpty())
         return {};
@@ -166,7 +165,8 @@ QString LineFromGridRow(const GridRow& row) {
         .join(kTab);
 }
 
-ComposedLine ComposeReminderLine(const ComposeInput& in, const QDate& today) {
+ComposedLine ComposeReminderLine(const ComposeInput& in, const QDate& today)
+{
     ComposedLine c;
     QString kind;
     int dayNumber = DayNumber(today);
@@ -201,20 +201,15 @@ ComposedLine ComposeReminderLine(const ComposeInput& in, const QDate& today) {
     const QString count = in.repetitions.trimmed();
     c.lastChoices = kind + QLatin1Char(',') + c.alarm + QLatin1Char(',') + count + QLatin1Char(',') +
                     QString::number(SoundItems().indexOf(in.soundText));
-    c.line = QStringList{QString::number(dayNumber),
-                         c.alarm,
-                         c.dayText,
-                         count,
-                         in.soundText,
-                         c.event,
-                         in.message,
-                         in.year.trimmed(),
-                         in.email.trimmed()}
-                 .join(kTab);
+    c.line =
+        QStringList{QString::number(dayNumber), c.alarm,           c.dayText, count, in.soundText, c.event, in.message,
+                    in.year.trimmed(),          in.email.trimmed()}
+            .join(kTab);
     return c;
 }
 
-LastChoices ParseLastChoices(const QString& value) {
+LastChoices ParseLastChoices(const QString& value)
+{
     const QString comma = QStringLiteral(",");
     LastChoices lc;
     const QString kind = ExtractFields(value, comma, 1, 1);
@@ -233,7 +228,8 @@ LastChoices ParseLastChoices(const QString& value) {
     return lc;
 }
 
-QString AlarmFromEvent(const QString& eventText, int leadMinutes, const QString& defaultAlarm) {
+QString AlarmFromEvent(const QString& eventText, int leadMinutes, const QString& defaultAlarm)
+{
     int minutes = 0;
     if (!TimeToMinutes(eventText, minutes))
         return defaultAlarm;
@@ -242,14 +238,16 @@ QString AlarmFromEvent(const QString& eventText, int leadMinutes, const QString&
     return twoDigits(minutes / 60) + QLatin1Char(':') + twoDigits(minutes % 60);
 }
 
-int LeadMinutesBetween(const QString& eventText, const QString& alarmText) {
+int LeadMinutesBetween(const QString& eventText, const QString& alarmText)
+{
     int event = 0, alarm = 0;
     if (!TimeToMinutes(eventText, event) || !TimeToMinutes(alarmText, alarm))
         return 0;
     return event - alarm;
 }
 
-SavePlan PlanReminderSave(const QList<GridRow>& rows, int skipRow) {
+SavePlan PlanReminderSave(const QList<GridRow>& rows, int skipRow)
+{
     struct Keyed {
         QString key;
         QString line;
@@ -283,7 +281,8 @@ SavePlan PlanReminderSave(const QList<GridRow>& rows, int skipRow) {
     return plan;
 }
 
-SaveOutcome SaveReminderGrid(const QString& dataFolder, const QList<GridRow>& rows, int skipRow) {
+SaveOutcome SaveReminderGrid(const QString& dataFolder, const QList<GridRow>& rows, int skipRow)
+{
     SaveOutcome out;
     const SavePlan plan = PlanReminderSave(rows, skipRow);
     out.badYearLines = plan.badYearLines;
@@ -305,14 +304,16 @@ SaveOutcome SaveReminderGrid(const QString& dataFolder, const QList<GridRow>& ro
     return out;
 }
 
-QString BadYearMessage(const QList<int>& lineNumbers) {
+QString BadYearMessage(const QList<int>& lineNumbers)
+{
     QString text = QStringLiteral("Rivissä ");
     for (int n : lineNumbers)
         text += QString::number(n) + QLatin1Char(' ');
     return text + QStringLiteral("syntymävuosi ei ole numeroina!");
 }
 
-UndoOutcome UndoReminderSave(const QString& dataFolder) {
+UndoOutcome UndoReminderSave(const QString& dataFolder)
+{
     UndoOutcome out;
     out.copyPath = PreviousCopyPath(dataFolder);
     if (!QFile::exists(out.copyPath))
@@ -328,7 +329,8 @@ UndoOutcome UndoReminderSave(const QString& dataFolder) {
     return out;
 }
 
-QStringList PrintReminderLines(const QList<GridRow>& rows) {
+QStringList PrintReminderLines(const QList<GridRow>& rows)
+{
     QStringList lines;
     for (const GridRow& row : rows) {
         const QString line = LineFromGridRow(row);
@@ -338,7 +340,8 @@ QStringList PrintReminderLines(const QList<GridRow>& rows) {
     return SortReminderText(lines);
 }
 
-QStringList TabShownLines(const QStringList& fileLines) {
+QStringList TabShownLines(const QStringList& fileLines)
+{
     QStringList shown;
     for (QString line : SortReminderText(fileLines)) {
         if (line.isEmpty())
@@ -349,7 +352,8 @@ QStringList TabShownLines(const QStringList& fileLines) {
     return shown;
 }
 
-int FindMessageRow(const QStringList& messages, int afterRow, const QString& text) {
+int FindMessageRow(const QStringList& messages, int afterRow, const QString& text)
+{
     const QString needle = LowerCaseFi(text);
     // An empty search finds nothing rather than every row.
     if (needle.isEmpty())

@@ -17,7 +17,8 @@ const QString kSearching = QStringLiteral("Haku Viesti -sarakkeesta");
 } // namespace
 
 TLook1Form::TLook1Form(TEdi3Form* editor)
-    : QWidget(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_editor(editor) {
+    : QWidget(editor, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_editor(editor)
+{
     setObjectName(QStringLiteral("Look1Form"));
     setWindowTitle(QStringLiteral("Etsi"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -51,25 +52,29 @@ TLook1Form::TLook1Form(TEdi3Form* editor)
         move(s->geometry().center() - rect().center());
 }
 
-void TLook1Form::showSearch() {
+void TLook1Form::showSearch()
+{
     show();
     raise();
     activateWindow();
     edSearch->setFocus();
 }
 
-void TLook1Form::btFindClick() {
+void TLook1Form::btFindClick()
+{
     m_currentRow = -1;
     m_found = false;
     SearchMessages();
 }
 
-void TLook1Form::btNextClick() {
+void TLook1Form::btNextClick()
+{
     if (m_currentRow >= 0)
         SearchMessages();
 }
 
-void TLook1Form::SearchMessages() {
+void TLook1Form::SearchMessages()
+{
     lbStatus->setText(kSearching);
     const int row = FindMessageRow(m_editor->messageColumn(), m_currentRow, edSearch->text());
     if (row > 0) {
@@ -84,7 +89,8 @@ void TLook1Form::SearchMessages() {
     edSearch->setFocus();
 }
 
-void TLook1Form::edSearchChange() {
+void TLook1Form::edSearchChange()
+{
     lbStatus->clear();
     m_editor->selectGridCell(0, kColEvent);
     m_found = false;

@@ -11,7 +11,7 @@ class TEdi3Form;
 // case-blind with the Finnish letters. Destroyed when closed.
 class TLook1Form : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TLook1Form(TEdi3Form* editor);
 
     // The editor's "&Etsi": show with the focus in the search box.
@@ -21,7 +21,7 @@ class TLook1Form : public QWidget {
     int currentRow() const { return m_currentRow; }
     bool found() const { return m_found; }
 
-  private:
+private:
     void btFindClick();
     void btNextClick();
     void edSearchChange();

@@ -94,8 +94,7 @@ PlaceFields storedPlace(const QString& settingsIni)
 
 TMamForm* MamForm() { return g_mamForm; }
 
-TMamForm::TMamForm(QWidget* parent)
-    : QWidget(parent), m_now([] { return QDateTime::currentDateTime(); })
+TMamForm::TMamForm(QWidget* parent) : QWidget(parent), m_now([] { return QDateTime::currentDateTime(); })
 {
     g_mamForm = this;
     setObjectName(QStringLiteral("MamForm"));
@@ -210,10 +209,7 @@ void TMamForm::buildPopupMenu()
     setMenuHandler(QStringLiteral("Sulje1"), [this] { close(); });
 }
 
-QAction* TMamForm::menuAction(const QString& objectName) const
-{
-    return PopupMenu1->findChild<QAction*>(objectName);
-}
+QAction* TMamForm::menuAction(const QString& objectName) const { return PopupMenu1->findChild<QAction*>(objectName); }
 
 void TMamForm::setMenuHandler(const QString& objectName, std::function<void()> handler)
 {
@@ -351,9 +347,9 @@ void TMamForm::refreshMoon()
     m_moon = ComputeMoonDisplay(now().toUTC(), m_place(), m_settings.moonAz);
     m_face.lbAlt->setText(m_moon.altitudeText);
     m_face.lbAz->setText(m_moon.directionText);
-    const QImage picture = MoonPhaseImage(QString::fromStdString(m_moon.percentText),
-                                          QString::fromStdString(m_moon.phaseText), m_face.Image1->size(),
-                                          m_face.Panel1->palette().color(QPalette::Window));
+    const QImage picture =
+        MoonPhaseImage(QString::fromStdString(m_moon.percentText), QString::fromStdString(m_moon.phaseText),
+                       m_face.Image1->size(), m_face.Panel1->palette().color(QPalette::Window));
     m_face.Image1->setPixmap(QPixmap::fromImage(picture));
 }
 

@@ -68,8 +68,8 @@ MoonDisplay ComputeMoonDisplay(const QDateTime& universal, const PlaceFields& pl
         astro::TopocentricRaDec(moon.parallax, lon, lat, height, hours, jd.jd0, moon.alpha, moon.delta);
     const astro::SiderealTimes sidereal = astro::SiderealTime(hours, jd.jd0);
     const double gha = astro::GreenwichHourAngle(topo.alpha, sidereal.apparent);
-    const astro::HorizontalPlace h = astro::EquatorialToHorizontal(lat, lon, toReal(place.temperature),
-                                                                   toReal(place.pressure), topo.delta, gha);
+    const astro::HorizontalPlace h =
+        astro::EquatorialToHorizontal(lat, lon, toReal(place.temperature), toReal(place.pressure), topo.delta, gha);
     MoonDisplay m;
     m.altitude = h.altitude;
     m.azimuth = h.azimuth;

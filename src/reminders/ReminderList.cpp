@@ -8,10 +8,7 @@ const QString kTab = QStringLiteral("\t");
 
 QString field(const QString& line, int n) { return ExtractFields(line, kTab, n, 1); }
 
-bool dayNumberOf(const QString& line, int& day)
-{
-    return ToIntStrict(TrimBlanks(field(line, 1)), day);
-}
+bool dayNumberOf(const QString& line, int& day) { return ToIntStrict(TrimBlanks(field(line, 1)), day); }
 
 // "0930" and "09:30" both show as "09:30"; anything else is not a time.
 QString eventTimeText(const QString& raw)
@@ -118,7 +115,8 @@ QStringList DayListEntries(const QStringList& fileLines, const QString& dateText
         if (!time.isEmpty()) {
             // "09:30" is already a clock text; "0930" gets its colon.
             const QString shown = eventTimeText(time);
-            entry += QStringLiteral("  ") + (shown.isEmpty() ? time.left(2) + QLatin1Char(':') + time.mid(2, 2) : shown);
+            entry +=
+                QStringLiteral("  ") + (shown.isEmpty() ? time.left(2) + QLatin1Char(':') + time.mid(2, 2) : shown);
         }
         const QString message = TrimBlanks(field(line, 7));
         if (!message.isEmpty())

@@ -7,14 +7,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString TMaboutBox::webAddress() {
-    return QStringLiteral("https://tiksuno3.example.org/");
-}
-QString TMaboutBox::mailAddress() {
-    return QStringLiteral("tiksuno3@example.org");
-}
+QString TMaboutBox::webAddress() { return QStringLiteral("https://tiksuno3.example.org/"); }
+QString TMaboutBox::mailAddress() { return QStringLiteral("tiksuno3@example.org"); }
 
-TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent) {
+TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent)
+{
     setObjectName(QStringLiteral("MaboutBox"));
     setWindowTitle(QStringLiteral("Tietoja"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -34,14 +31,12 @@ TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent) {
 
     // Links open through the desktop: the browser and the mail program.
     const auto link = [this](const char* name, const QString& text, const QUrl& url) {
-        auto* l =
-            new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(), text.toHtmlEscaped()));
+        auto* l = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(url.toString(), text.toHtmlEscaped()));
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         l->setOpenExternalLinks(false);
-        connect(l, &QLabel::linkActivated, this,
-                [](const QString& href) { QDesktopServices::openUrl(QUrl(href)); });
+        connect(l, &QLabel::linkActivated, this, [](const QString& href) { QDesktopServices::openUrl(QUrl(href)); });
         return l;
     };
     lbWeb = link("lbWeb", webAddress(), QUrl(webAddress()));

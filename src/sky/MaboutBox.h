@@ -8,13 +8,13 @@ class QLabel;
 // where to reach the maker. Destroyed when closed.
 class TMaboutBox : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TMaboutBox(QWidget* parent = nullptr);
 
     static QString webAddress();
     static QString mailAddress();
 
-  private:
+private:
     QLabel* ProductName = nullptr;
     QLabel* Version = nullptr;
     QLabel* Comments = nullptr;

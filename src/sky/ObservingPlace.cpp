@@ -2,7 +2,8 @@
 
 #include "core/IniFile.h"
 
-ObservingPlace DefaultPlace() {
+ObservingPlace DefaultPlace()
+{
     ObservingPlace p;
     p.place = QStringLiteral("Helsinki");
     p.latDeg = QStringLiteral("60");
@@ -17,7 +18,8 @@ ObservingPlace DefaultPlace() {
     return p;
 }
 
-StoredPlaceKeys ReadPlaceKeys(const IniFile& ini) {
+StoredPlaceKeys ReadPlaceKeys(const IniFile& ini)
+{
     const QString missing = QStringLiteral("-1");
     const auto read = [&](const char* key) {
         return ini.readString(kOrbistoSection, QString::fromLatin1(key), missing);
@@ -39,7 +41,8 @@ StoredPlaceKeys ReadPlaceKeys(const IniFile& ini) {
     return k;
 }
 
-bool WritePlaceKeys(const IniFile& ini, const ObservingPlace& p) {
+bool WritePlaceKeys(const IniFile& ini, const ObservingPlace& p)
+{
     const std::pair<const char*, QString> values[] = {
         {"LatDeg", p.latDeg},
         {"LatMin", p.latMin},
@@ -59,13 +62,15 @@ bool WritePlaceKeys(const IniFile& ini, const ObservingPlace& p) {
     return ok;
 }
 
-int ScreenKind(double logicalDpi, int screenWidth) {
+int ScreenKind(double logicalDpi, int screenWidth)
+{
     if (logicalDpi >= 101)
         return 2;
     return screenWidth > 1000 ? 1 : 0;
 }
 
-bool WriteLayoutDefaults(const IniFile& ini, int kind) {
+bool WriteLayoutDefaults(const IniFile& ini, int kind)
+{
     const bool large = kind == 2;
     const std::pair<const char*, const char*> values[] = {
         {"ResFonts", large ? "2" : "1"},
@@ -82,7 +87,8 @@ bool WriteLayoutDefaults(const IniFile& ini, int kind) {
     return ok;
 }
 
-void CheckScreenLayout(const IniFile& ini, int kind) {
+void CheckScreenLayout(const IniFile& ini, int kind)
+{
     const QString missing = QStringLiteral("-1");
     const QString stored = ini.readString(kOrbistoSection, QStringLiteral("ResFonts"), missing);
     if (stored == missing || stored != QString::number(kind)) {

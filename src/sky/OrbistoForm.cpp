@@ -34,12 +34,14 @@
 namespace {
 const QString kMissing = QStringLiteral("-1");
 
-template <typename T> T* named(T* widget, const char* name) {
+template <typename T> T* named(T* widget, const char* name)
+{
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
+QLineEdit* lineEdit(const char* name, int width, const QString& hint = {})
+{
     auto* e = named(new QLineEdit, name);
     e->setFixedWidth(width);
     if (!hint.isEmpty())
@@ -47,12 +49,11 @@ QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
     return e;
 }
 
-QLabel* label(const QString& text) {
-    return new QLabel(text);
-}
+QLabel* label(const QString& text) { return new QLabel(text); }
 } // namespace
 
-TOrbistoForm::TOrbistoForm(QWidget* parent, Clock clock) : QMainWindow(parent), m_clock(std::move(clock)) {
+TOrbistoForm::TOrbistoForm(QWidget* parent, Clock clock) : QMainWindow(parent), m_clock(std::move(clock))
+{
     setObjectName(QStringLiteral("OrbistoForm"));
     setWindowTitle(QStringLiteral("Orbisto"));
     buildControls();
@@ -66,15 +67,12 @@ TOrbistoForm::TOrbistoForm(QWidget* parent, Clock clock) : QMainWindow(parent), 
 
 TOrbistoForm::~TOrbistoForm() = default;
 
-QDateTime TOrbistoForm::now() const {
-    return m_clock ? m_clock() : QDateTime::currentDateTime();
-}
+QDateTime TOrbistoForm::now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
 
-QString TOrbistoForm::placeListPath() const {
-    return DataFolder() + kPlaceFileName;
-}
+QString TOrbistoForm::placeListPath() const { return DataFolder() + kPlaceFileName; }
 
-void TOrbistoForm::buildControls() {
+void TOrbistoForm::buildControls()
+{
     auto* central = new QWidget;
     auto* grid = new QGridLayout(central);
     grid->setHorizontalSpacing(6);
@@ -99,10 +97,9 @@ void TOrbistoForm::buildControls() {
     grid->addLayout(placeRow, row++, 1, 1, 3);
 
     // Each pair of hemisphere buttons has a frame of its own, so the pairs stay independent.
-    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName,
-                                   QLineEdit*& min, const char* minName, QRadioButton*& a, const char* aName,
-                                   const QString& aText, QRadioButton*& b, const char* bName,
-                                   const QString& bText) {
+    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName, QLineEdit*& min,
+                                   const char* minName, QRadioButton*& a, const char* aName, const QString& aText,
+                                   QRadioButton*& b, const char* bName, const QString& bText) {
         deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
         min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
         auto* frame = new QFrame;
@@ -208,15 +205,9 @@ void TOrbistoForm::buildControls() {
         const char16_t* caption;
         const char* body;
     } buttons[] = {
-        {"Sun", u"Aurinko", "AURINKO"},
-        {"Moon", u"Kuu", "KUU"},
-        {"Mercury", u"Merkurius", "MERKURIUS"},
-        {"Venus", u"Venus", "VENUS"},
-        {"Mars", u"Mars", "MARS"},
-        {"Jupiter", u"Jupiter", "JUPITER"},
-        {"Saturn", u"Saturnus", "SATURNUS"},
-        {"Uranus", u"Uranus", "URANUS"},
-        {"Neptune", u"Neptunus", "NEPTUNUS"},
+        {"Sun", u"Aurinko", "AURINKO"},      {"Moon", u"Kuu", "KUU"},         {"Mercury", u"Merkurius", "MERKURIUS"},
+        {"Venus", u"Venus", "VENUS"},        {"Mars", u"Mars", "MARS"},       {"Jupiter", u"Jupiter", "JUPITER"},
+        {"Saturn", u"Saturnus", "SATURNUS"}, {"Uranus", u"Uranus", "URANUS"}, {"Neptune", u"Neptunus", "NEPTUNUS"},
     };
     int i = 0;
     for (const auto& b : buttons) {
@@ -279,7 +270,8 @@ void TOrbistoForm::buildControls() {
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TOrbistoForm::DateTimePicker1Change);
 }
 
-void TOrbistoForm::buildMenu() {
+void TOrbistoForm::buildMenu()
+{
     QMenuBar* bar = menuBar();
     QAction* quit = bar->addAction(QStringLiteral("&Lopeta"));
     quit->setObjectName(QStringLiteral("Lopeta1"));
@@ -300,14 +292,14 @@ void TOrbistoForm::buildMenu() {
     connect(help, &QAction::triggered, this, &TOrbistoForm::openHelp);
 }
 
-void TOrbistoForm::FormCreate() {
+void TOrbistoForm::FormCreate()
+{
     SetSkySettingsFolder(DataFolder());
     QDir().mkpath(SkySettingsFolder());
     const IniFile ini(SkySettingsPath());
 
     ShowPcTime();
-    RestoreWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"),
-                          GeometryLayout::OrbistoTopLeft);
+    RestoreWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"), GeometryLayout::OrbistoTopLeft);
 
     const StoredPlaceKeys k = ReadPlaceKeys(ini);
     if (k.hasPlace()) {
@@ -355,7 +347,8 @@ void TOrbistoForm::FormCreate() {
     LoadPlaceList(cbxPlace);
 }
 
-void TOrbistoForm::ShowPcTime() {
+void TOrbistoForm::ShowPcTime()
+{
     const QDateTime local = now();
     const UtcOffset o = UtcOffsetText(local.toUTC(), local);
     btClock1->setText(o.universal);
@@ -364,28 +357,27 @@ void TOrbistoForm::ShowPcTime() {
     Edit5->setText(o.difference);
 }
 
-double TOrbistoForm::differenceHours() const {
-    return Edit5->text().trimmed().toDouble();
-}
+double TOrbistoForm::differenceHours() const { return Edit5->text().trimmed().toDouble(); }
 
-void TOrbistoForm::UpdateLocalTime() {
+void TOrbistoForm::UpdateLocalTime()
+{
     const QString caption = btClock1->text();
     const qsizetype space = caption.indexOf(QLatin1Char(' '));
     edtTime->setText(space < 0 ? caption : caption.left(space));
     edLocTime->setText(SubtractHoursFromClock(edtTime->text(), differenceHours()));
 }
 
-void TOrbistoForm::Timer1Timer() {
-    btClock1->setText(ClockText(now().toUTC().time()));
-}
+void TOrbistoForm::Timer1Timer() { btClock1->setText(ClockText(now().toUTC().time())); }
 
-void TOrbistoForm::Label5Click() {
+void TOrbistoForm::Label5Click()
+{
     const QDateTime local = now();
     lbWeekday->setText(WeekdayName(local.date()));
     edtTime->setText(AddHoursToClock(ClockText(local.time()), differenceHours()));
 }
 
-bool TOrbistoForm::eventFilter(QObject* watched, QEvent* event) {
+bool TOrbistoForm::eventFilter(QObject* watched, QEvent* event)
+{
     if (watched == Label5 && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Label5Click();
@@ -394,7 +386,8 @@ bool TOrbistoForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TOrbistoForm::DateTimePicker1Change() {
+void TOrbistoForm::DateTimePicker1Change()
+{
     const QDate d = DateTimePicker1->date();
     Panel4->setVisible(d.year() > 2010);
     lbWeekday->setText(WeekdayName(d));
@@ -409,12 +402,14 @@ void TOrbistoForm::DateTimePicker1Change() {
     closeJupiterWindow();
 }
 
-void TOrbistoForm::closeJupiterWindow() {
+void TOrbistoForm::closeJupiterWindow()
+{
     if (m_jupiter && m_jupiter->isVisible())
         m_jupiter->close();
 }
 
-void TOrbistoForm::LoadPlaceList(QComboBox* combo) {
+void TOrbistoForm::LoadPlaceList(QComboBox* combo)
+{
     const PlaceListFile list = ReadPlaceList(placeListPath());
     if (!list.exists) {
         MessagePort::warn(PlaceFileMissingMessage());
@@ -425,7 +420,8 @@ void TOrbistoForm::LoadPlaceList(QComboBox* combo) {
     combo->setCurrentText(text);
 }
 
-QString TOrbistoForm::FindPlace(const QString& name) {
+QString TOrbistoForm::FindPlace(const QString& name)
+{
     const PlaceListFile list = ReadPlaceList(placeListPath());
     if (!list.exists) {
         MessagePort::warn(PlaceFileMissingMessage());
@@ -434,7 +430,8 @@ QString TOrbistoForm::FindPlace(const QString& name) {
     return FindPlaceText(list.lines, name);
 }
 
-void TOrbistoForm::ApplyPlace(const QString& name) {
+void TOrbistoForm::ApplyPlace(const QString& name)
+{
     const QString text = FindPlace(name);
     if (text.isEmpty())
         return;
@@ -451,13 +448,15 @@ void TOrbistoForm::ApplyPlace(const QString& name) {
     UpdateLocalTime();
 }
 
-void TOrbistoForm::SavePlace() {
+void TOrbistoForm::SavePlace()
+{
     const QString message = SavePlaceMessage(SavePlaceToList(placeListPath(), place()));
     if (!message.isEmpty())
         MessagePort::inform(message);
 }
 
-ObservingPlace TOrbistoForm::place() const {
+ObservingPlace TOrbistoForm::place() const
+{
     ObservingPlace p;
     p.place = cbxPlace->currentText();
     p.latDeg = Edit1->text();
@@ -473,7 +472,8 @@ ObservingPlace TOrbistoForm::place() const {
     return p;
 }
 
-void TOrbistoForm::setPlace(const ObservingPlace& p) {
+void TOrbistoForm::setPlace(const ObservingPlace& p)
+{
     cbxPlace->setCurrentText(p.place);
     Edit1->setText(p.latDeg);
     Edit2->setText(p.latMin);
@@ -487,53 +487,50 @@ void TOrbistoForm::setPlace(const ObservingPlace& p) {
     Edit5->setText(p.difference);
 }
 
-QDate TOrbistoForm::date() const {
-    return DateTimePicker1->date();
-}
+QDate TOrbistoForm::date() const { return DateTimePicker1->date(); }
 
-void TOrbistoForm::setDate(const QDate& date) {
-    DateTimePicker1->setDate(date);
-}
+void TOrbistoForm::setDate(const QDate& date) { DateTimePicker1->setDate(date); }
 
-QString TOrbistoForm::bodyName() const {
-    return Label9->text();
-}
+QString TOrbistoForm::bodyName() const { return Label9->text(); }
 
-bool TOrbistoForm::deltaFieldVisible() const {
-    return edDelta->isVisibleTo(this);
-}
+bool TOrbistoForm::deltaFieldVisible() const { return edDelta->isVisibleTo(this); }
 
-void TOrbistoForm::requestBody(const QString& name) {
+void TOrbistoForm::requestBody(const QString& name)
+{
     Label9->setText(name);
     emit bodyRequested();
 }
 
-void TOrbistoForm::SaveOrbistoSettings() {
+void TOrbistoForm::SaveOrbistoSettings()
+{
     const IniFile ini(SkySettingsPath());
     WritePlaceKeys(ini, place());
     ini.writeString(kOrbistoSection, QStringLiteral("Delta"), edDelta->text());
     ini.writeString(kOrbistoSection, QStringLiteral("PcTime"),
                     rbOthTime->isChecked() ? QStringLiteral("0") : QStringLiteral("1"));
-    SaveWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"), GeometryLayout::OrbistoTopLeft,
-                       true);
+    SaveWindowGeometry(this, ini, kOrbistoSection, QStringLiteral("fOrbisto"), GeometryLayout::OrbistoTopLeft, true);
 }
 
-void TOrbistoForm::closeEvent(QCloseEvent* event) {
+void TOrbistoForm::closeEvent(QCloseEvent* event)
+{
     SaveOrbistoSettings();
     event->accept(); // hidden, not destroyed
 }
 
-void TOrbistoForm::createAboutBox() {
+void TOrbistoForm::createAboutBox()
+{
     if (!m_about)
         m_about = new TMaboutBox(this);
 }
 
-void TOrbistoForm::showAboutBox() {
+void TOrbistoForm::showAboutBox()
+{
     createAboutBox();
     m_about->exec();
 }
 
-void TOrbistoForm::openHelp() {
+void TOrbistoForm::openHelp()
+{
     const QString path = FindDataFile(QStringLiteral("Orbisto.html"));
     if (path.isEmpty()) {
         MessagePort::warn(QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") +
@@ -543,6 +540,4 @@ void TOrbistoForm::openHelp() {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void TOrbistoForm::printWindow() {
-    PrintWidgetImage(this);
-}
+void TOrbistoForm::printWindow() { PrintWidgetImage(this); }

@@ -24,7 +24,7 @@ class QRadioButton;
 // windows read them whenever they compute. Closing only hides the window.
 class TOrbistoForm : public QMainWindow {
     Q_OBJECT
-  public:
+public:
     // The PC clock: local date and time with its offset from UT.
     using Clock = std::function<QDateTime()>;
     explicit TOrbistoForm(QWidget* parent = nullptr, Clock clock = {});
@@ -83,7 +83,7 @@ class TOrbistoForm : public QMainWindow {
     QLabel* lbWeekday = nullptr;
     QLabel* Label5 = nullptr; // "Ut aika", click to take the PC time
 
-  signals:
+signals:
     // A body button set Label9; the body window shows it.
     void bodyRequested();
     void starsRequested();
@@ -91,11 +91,11 @@ class TOrbistoForm : public QMainWindow {
     void almanacRequested(int year, bool beforeCommonEra);
     void updatesRequested();
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void buildControls();
     void buildMenu();
     void FormCreate();

@@ -5,15 +5,15 @@
 
 #include <QFileInfo>
 
-QString PlaceFileMissingMessage() {
+QString PlaceFileMissingMessage()
+{
     return QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") + kPlaceFileName;
 }
 
-QString PlaceFileNotFoundMessage() {
-    return QStringLiteral("Tiedostoa ei löydy ") + kPlaceFileName;
-}
+QString PlaceFileNotFoundMessage() { return QStringLiteral("Tiedostoa ei löydy ") + kPlaceFileName; }
 
-PlaceListFile ReadPlaceList(const QString& path) {
+PlaceListFile ReadPlaceList(const QString& path)
+{
     PlaceListFile list;
     if (!QFileInfo(path).isFile())
         return list;
@@ -25,7 +25,8 @@ PlaceListFile ReadPlaceList(const QString& path) {
 
 namespace {
 // The name of a line, or nothing when the line has no "=".
-std::optional<QString> lineName(const QString& line) {
+std::optional<QString> lineName(const QString& line)
+{
     const qsizetype eq = line.indexOf(QLatin1Char('='));
     if (eq < 0)
         return std::nullopt;
@@ -33,12 +34,11 @@ std::optional<QString> lineName(const QString& line) {
 }
 
 // A degrees or minutes part loses its sign: the hemisphere letter gives the direction.
-QString unsigned_(const QString& part) {
-    return part.startsWith(QLatin1Char('-')) ? part.mid(1) : part;
-}
+QString unsigned_(const QString& part) { return part.startsWith(QLatin1Char('-')) ? part.mid(1) : part; }
 } // namespace
 
-QStringList PlaceNames(const QStringList& lines) {
+QStringList PlaceNames(const QStringList& lines)
+{
     QStringList names;
     for (const QString& line : lines) {
         const auto name = lineName(line);
@@ -48,7 +48,8 @@ QStringList PlaceNames(const QStringList& lines) {
     return names;
 }
 
-QString FindPlaceText(const QStringList& lines, const QString& name) {
+QString FindPlaceText(const QStringList& lines, const QString& name)
+{
     const QString wanted = LowerCaseFi(name);
     for (const QString& line : lines) {
         const auto lname = lineName(line);
@@ -58,7 +59,8 @@ QString FindPlaceText(const QStringList& lines, const QString& name) {
     return {};
 }
 
-std::optional<PlaceCoordinates> ParsePlaceText(const QString& text) {
+std::optional<PlaceCoordinates> ParsePlaceText(const QString& text)
+{
     const QString comma = QStringLiteral(",");
     const QString underscore = QStringLiteral("_");
     const QStringList parts = text.split(comma);
@@ -82,14 +84,15 @@ std::optional<PlaceCoordinates> ParsePlaceText(const QString& text) {
     return c;
 }
 
-QString PlaceLine(const ObservingPlace& p) {
+QString PlaceLine(const ObservingPlace& p)
+{
     return p.place + QLatin1Char('=') + p.latDeg + QLatin1Char('_') + p.latMin + QLatin1Char('_') +
-           (p.north ? QLatin1Char('N') : QLatin1Char('S')) + QLatin1Char(',') + p.lonDeg + QLatin1Char('_') +
-           p.lonMin + QLatin1Char('_') + (p.west ? QLatin1Char('W') : QLatin1Char('E')) + QLatin1Char(',') +
-           p.difference;
+           (p.north ? QLatin1Char('N') : QLatin1Char('S')) + QLatin1Char(',') + p.lonDeg + QLatin1Char('_') + p.lonMin +
+           QLatin1Char('_') + (p.west ? QLatin1Char('W') : QLatin1Char('E')) + QLatin1Char(',') + p.difference;
 }
 
-SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place) {
+SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place)
+{
     if (place.latDeg.isEmpty() || place.lonDeg.isEmpty() || place.place.isEmpty())
         return SavePlaceResult::MissingFields;
     PlaceListFile list = ReadPlaceList(path);
@@ -103,7 +106,8 @@ SavePlaceResult SavePlaceToList(const QString& path, const ObservingPlace& place
     return SavePlaceResult::Saved;
 }
 
-QString SavePlaceMessage(SavePlaceResult result) {
+QString SavePlaceMessage(SavePlaceResult result)
+{
     switch (result) {
     case SavePlaceResult::MissingFields:
         return QStringLiteral("Koordinaatit puuttuvat");

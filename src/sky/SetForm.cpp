@@ -26,12 +26,14 @@
 namespace {
 const QString kMissing = QStringLiteral("-1");
 
-template <typename T> T* named(T* widget, const char* name) {
+template <typename T> T* named(T* widget, const char* name)
+{
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
 
-QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
+QLineEdit* lineEdit(const char* name, int width, const QString& hint = {})
+{
     auto* e = named(new QLineEdit, name);
     if (width > 0)
         e->setFixedWidth(width);
@@ -40,21 +42,21 @@ QLineEdit* lineEdit(const char* name, int width, const QString& hint = {}) {
     return e;
 }
 
-QString flagText(bool on) {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
+QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
 TSetForm::TSetForm(TOrbistoForm* orbisto, QWidget* parent)
     : QWidget(parent, Qt::Window), m_orbisto(orbisto), m_programFolder(ExeFolder()),
-      m_normalFolder(NormalDataFolder(AppDataRoot())) {
+      m_normalFolder(NormalDataFolder(AppDataRoot()))
+{
     setObjectName(QStringLiteral("SetForm"));
     setWindowTitle(QStringLiteral("Asetukset"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
 }
 
-void TSetForm::buildControls() {
+void TSetForm::buildControls()
+{
     auto* outer = new QVBoxLayout(this);
 
     auto* placeBox = new QGroupBox;
@@ -77,10 +79,9 @@ void TSetForm::buildControls() {
     placeRow->addStretch();
     grid->addLayout(placeRow, row++, 1, 1, 2);
 
-    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName,
-                                   QLineEdit*& min, const char* minName, QRadioButton*& a, const char* aName,
-                                   const QString& aText, QRadioButton*& b, const char* bName,
-                                   const QString& bText) {
+    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName, QLineEdit*& min,
+                                   const char* minName, QRadioButton*& a, const char* aName, const QString& aText,
+                                   QRadioButton*& b, const char* bName, const QString& bText) {
         deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
         min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
         auto* frame = new QFrame;
@@ -188,17 +189,17 @@ void TSetForm::buildControls() {
     connect(ChangeType1, &QPushButton::clicked, this, &TSetForm::ChangeType1Click);
 }
 
-QString TSetForm::placeListPath() const {
-    return SkySettingsFolder() + kPlaceFileName;
-}
+QString TSetForm::placeListPath() const { return SkySettingsFolder() + kPlaceFileName; }
 
-void TSetForm::showEvent(QShowEvent* event) {
+void TSetForm::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
-void TSetForm::FormShow() {
+void TSetForm::FormShow()
+{
     if (PortableMarkerExists(m_programFolder))
         SetSkySettingsFolder(m_programFolder);
     const IniFile ini(SkySettingsPath());
@@ -274,7 +275,8 @@ void TSetForm::FormShow() {
     m_typeAtOpening = lbProgram->text();
 }
 
-void TSetForm::LoadPlaceList(QComboBox* combo) {
+void TSetForm::LoadPlaceList(QComboBox* combo)
+{
     const PlaceListFile list = ReadPlaceList(placeListPath());
     if (!list.exists) {
         MessagePort::warn(PlaceFileNotFoundMessage());
@@ -285,7 +287,8 @@ void TSetForm::LoadPlaceList(QComboBox* combo) {
     combo->setCurrentText(text);
 }
 
-void TSetForm::cbxPlaceTyped(const QString& text) {
+void TSetForm::cbxPlaceTyped(const QString& text)
+{
     if (text.isEmpty())
         return;
     // Typed text may carry more after a comma ("Helsinki, Suomi").
@@ -293,7 +296,8 @@ void TSetForm::cbxPlaceTyped(const QString& text) {
     ApplyPlace(TrimBlanks(comma < 0 ? text : text.left(comma)));
 }
 
-void TSetForm::ApplyPlace(const QString& name) {
+void TSetForm::ApplyPlace(const QString& name)
+{
     const PlaceListFile list = ReadPlaceList(placeListPath());
     if (!list.exists) {
         MessagePort::warn(PlaceFileMissingMessage());
@@ -312,7 +316,8 @@ void TSetForm::ApplyPlace(const QString& name) {
         Edit5->setText(c->difference);
 }
 
-ObservingPlace TSetForm::place() const {
+ObservingPlace TSetForm::place() const
+{
     ObservingPlace p;
     p.place = cbxPlace->currentText();
     p.latDeg = Edit1->text();
@@ -328,7 +333,8 @@ ObservingPlace TSetForm::place() const {
     return p;
 }
 
-void TSetForm::btnOkClick() {
+void TSetForm::btnOkClick()
+{
     const IniFile ini(SkySettingsPath());
     const ObservingPlace p = place();
     WritePlaceKeys(ini, p);
@@ -364,7 +370,8 @@ void TSetForm::btnOkClick() {
     close();
 }
 
-void TSetForm::Button2Click() {
+void TSetForm::Button2Click()
+{
     QString folder = Dialogs::existingFolder(this, QStringLiteral("Valitse kansio"), SkySettingsFolder());
     if (folder.isEmpty())
         return;
@@ -373,7 +380,8 @@ void TSetForm::Button2Click() {
     edBackup->setText(folder);
 }
 
-void TSetForm::ChangeType1Click() {
+void TSetForm::ChangeType1Click()
+{
     TypeSwitchResult r;
     QString before;
     if (lbProgram->text() == kTypeNormal) {

@@ -18,7 +18,7 @@ class TOrbistoForm;
 // time it is shown and is destroyed when closed.
 class TSetForm : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TSetForm(TOrbistoForm* orbisto, QWidget* parent = nullptr);
 
     // The program's folder, where "portable.ini" lies (the executable's folder).
@@ -62,10 +62,10 @@ class TSetForm : public QWidget {
     QPushButton* Button2 = nullptr;
     QPushButton* btnOk = nullptr;
 
-  protected:
+protected:
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     void buildControls();
     void cbxPlaceTyped(const QString& text);
     QString placeListPath() const;

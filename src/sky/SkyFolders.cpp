@@ -9,40 +9,36 @@
 namespace {
 QString g_skyFolder;
 
-QString withSlash(QString path) {
+QString withSlash(QString path)
+{
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
     return path;
 }
 
 // A quoted file name as the notices write it: ´portable.ini´
-QString accented(const QString& name) {
-    return QChar(0x00B4) + name + QChar(0x00B4);
-}
+QString accented(const QString& name) { return QChar(0x00B4) + name + QChar(0x00B4); }
 
 // Copies a file unless the target exists; a failed copy is not reported.
-void copyWithoutOverwrite(const QString& from, const QString& to) {
+void copyWithoutOverwrite(const QString& from, const QString& to)
+{
     if (QFileInfo::exists(to) || !QFileInfo(from).isFile())
         return;
     QFile::copy(from, to);
 }
 } // namespace
 
-QString SkySettingsFolder() {
-    return g_skyFolder;
-}
-void SetSkySettingsFolder(const QString& folder) {
-    g_skyFolder = withSlash(folder);
-}
-QString SkySettingsPath() {
-    return g_skyFolder + QStringLiteral("settings.ini");
-}
+QString SkySettingsFolder() { return g_skyFolder; }
+void SetSkySettingsFolder(const QString& folder) { g_skyFolder = withSlash(folder); }
+QString SkySettingsPath() { return g_skyFolder + QStringLiteral("settings.ini"); }
 
-QString NormalDataFolder(const QString& appDataRoot) {
+QString NormalDataFolder(const QString& appDataRoot)
+{
     return withSlash(appDataRoot) + QStringLiteral("Pirkom/Tiksuno3/");
 }
 
-TypeSwitchResult SwitchToPortable(const QString& programFolder, const QString& settingsFolder) {
+TypeSwitchResult SwitchToPortable(const QString& programFolder, const QString& settingsFolder)
+{
     TypeSwitchResult r;
     const QString folder = withSlash(programFolder);
     // An installation folder without write access cannot become portable:
@@ -59,7 +55,8 @@ TypeSwitchResult SwitchToPortable(const QString& programFolder, const QString& s
     return r;
 }
 
-TypeSwitchResult SwitchToNormal(const QString& programFolder, const QString& normalFolder) {
+TypeSwitchResult SwitchToNormal(const QString& programFolder, const QString& normalFolder)
+{
     TypeSwitchResult r;
     const QString folder = withSlash(programFolder);
     const QString marker = folder + kPortableMarker;
@@ -77,8 +74,8 @@ TypeSwitchResult SwitchToNormal(const QString& programFolder, const QString& nor
     copyWithoutOverwrite(folder + kReminderFileName, target + kReminderFileName);
     r.done = true;
     r.newFolder = target;
-    r.notices << accented(kPortableMarker) + QStringLiteral(" ") + QStringLiteral(" poistettu") +
-                     QStringLiteral(" ") + kReminderFileName + QStringLiteral(" kopioitu hakemistoon ")
+    r.notices << accented(kPortableMarker) + QStringLiteral(" ") + QStringLiteral(" poistettu") + QStringLiteral(" ") +
+                     kReminderFileName + QStringLiteral(" kopioitu hakemistoon ")
               << target;
     return r;
 }

@@ -6,7 +6,8 @@
 #include <QPrinter>
 #include <QWidget>
 
-bool PrintWidgetImage(QWidget* window) {
+bool PrintWidgetImage(QWidget* window)
+{
     QPrinter printer(QPrinter::HighResolution);
     if (!Dialogs::print(window, printer))
         return false;

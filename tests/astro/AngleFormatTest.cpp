@@ -18,7 +18,8 @@ struct UnaryCase {
     double expected;
 };
 
-TEST(AngleFormat, TrigonometryAndReductions) {
+TEST(AngleFormat, TrigonometryAndReductions)
+{
     const UnaryCase cases[] = {
         {ArcSinDeg, "ArcSinDeg", 1, 90},
         {ArcSinDeg, "ArcSinDeg", -1, -90},
@@ -42,7 +43,8 @@ TEST(AngleFormat, TrigonometryAndReductions) {
         EXPECT_NEAR(c.fn(c.in), c.expected, kExact) << c.name << "(" << c.in << ")";
 }
 
-TEST(AngleFormat, ArcTan2DegCoversEveryQuadrantAndTheAxis) {
+TEST(AngleFormat, ArcTan2DegCoversEveryQuadrantAndTheAxis)
+{
     struct Case {
         double x, y, expected;
     } const cases[] = {
@@ -60,7 +62,8 @@ TEST(AngleFormat, ArcTan2DegCoversEveryQuadrantAndTheAxis) {
         EXPECT_NEAR(ArcTan2Deg(c.x, c.y), c.expected, kExact) << c.x << ", " << c.y;
 }
 
-TEST(AngleFormat, TanDegReportsAnInvalidArgument) {
+TEST(AngleFormat, TanDegReportsAnInvalidArgument)
+{
     EXPECT_NEAR(TanDeg(45), 1.0, kExact);
     try {
         TanDeg(std::numeric_limits<double>::infinity());
@@ -71,7 +74,8 @@ TEST(AngleFormat, TanDegReportsAnInvalidArgument) {
 }
 
 // A degree part of 0 adds its minutes unless its text carries a minus sign.
-TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText) {
+TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText)
+{
     EXPECT_DOUBLE_EQ(DegMinToDeg(0, 30), 0.5);
     EXPECT_DOUBLE_EQ(DegMinToDeg(0, 30, true), -0.5);
     EXPECT_DOUBLE_EQ(DegMinToDeg(-12, 30), -12.5);
@@ -93,7 +97,8 @@ TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText) {
         EXPECT_DOUBLE_EQ(ParseDegMin(c.deg, c.min), c.expected) << c.deg << " " << c.min;
 }
 
-TEST(AngleFormat, SplitAndDegMinTexts) {
+TEST(AngleFormat, SplitAndDegMinTexts)
+{
     const DegMin dm = SplitDegMin(-12.5);
     EXPECT_EQ(dm.degrees, -12);
     EXPECT_NEAR(dm.minutes, 30, kExact);
@@ -102,7 +107,8 @@ TEST(AngleFormat, SplitAndDegMinTexts) {
     EXPECT_EQ(texts.minutes, "9.7");
 }
 
-TEST(AngleFormat, TextForms) {
+TEST(AngleFormat, TextForms)
+{
     struct Case {
         std::string actual;
         const char* expected;
@@ -143,7 +149,8 @@ TEST(AngleFormat, TextForms) {
         EXPECT_EQ(c.actual, c.expected);
 }
 
-TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty) {
+TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty)
+{
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(FormatDms(nan), "");
     EXPECT_EQ(FormatHms(nan), "");
@@ -151,7 +158,8 @@ TEST(AngleFormat, TextsOfValuesThatAreNotNumbersAreEmpty) {
     EXPECT_EQ(FormatLocalHm(nan, -2), "");
 }
 
-TEST(AngleFormat, EditFieldChecks) {
+TEST(AngleFormat, EditFieldChecks)
+{
     std::string msg;
     EXPECT_TRUE(CheckIntRange("90", 90, msg));
     EXPECT_FALSE(CheckIntRange("91", 90, msg));
@@ -174,7 +182,8 @@ TEST(AngleFormat, EditFieldChecks) {
     EXPECT_EQ(msg, "Not greater than 90 degrees");
 }
 
-TEST(NumberText, ReadsNumbersWithADecimalPointOnly) {
+TEST(NumberText, ReadsNumbersWithADecimalPointOnly)
+{
     EXPECT_EQ(ReadWholeNumber(" 42 "), 42);
     EXPECT_EQ(ReadWholeNumber("+7"), 7);
     EXPECT_EQ(ReadWholeNumber("-0"), 0);

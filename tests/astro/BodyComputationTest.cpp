@@ -9,7 +9,8 @@ using namespace astro;
 namespace {
 
 // Helsinki of the worked rising example, on the 2000 equinox at noon UT.
-BodyInput Helsinki(const std::string& body) {
+BodyInput Helsinki(const std::string& body)
+{
     BodyInput in;
     in.bodyName = body;
     in.latDeg = "60";
@@ -29,13 +30,15 @@ BodyInput Helsinki(const std::string& body) {
     return in;
 }
 
-std::vector<std::string> Head(const BodyReport& r, std::size_t n) {
+std::vector<std::string> Head(const BodyReport& r, std::size_t n)
+{
     return {r.labels().begin(), r.labels().begin() + static_cast<long>(std::min(n, r.size()))};
 }
 
 } // namespace
 
-TEST(BodyComputation, SunShowsRisingTwilightAndTheReport) {
+TEST(BodyComputation, SunShowsRisingTwilightAndTheReport)
+{
     const BodyOutput out = ComputeBody(Helsinki(kBodySun));
     EXPECT_EQ(out.failure, BodyFailure::None);
     EXPECT_TRUE(out.messages.empty());
@@ -64,19 +67,19 @@ TEST(BodyComputation, SunShowsRisingTwilightAndTheReport) {
     EXPECT_EQ(out.Edit7.substr(out.Edit7.size() - 3), "  P") << out.Edit7;
 
     const BodyReport& r = out.report;
-    const std::vector<std::string> head = {
-        "Paikan latitudi:", "Paikan longitudi:", "Päivämäärä:", "Aika Utc:", "", "Geom. keskilongitudi:"};
+    const std::vector<std::string> head = {"Paikan latitudi:",     "Paikan longitudi:", "Päivämäärä:", "Aika Utc:", "",
+                                           "Geom. keskilongitudi:"};
     EXPECT_EQ(Head(r, head.size()), head);
     EXPECT_EQ(r.values()[0], "60° 10' 0.00''");
     EXPECT_EQ(r.values()[1], "-24° 57' 0.00''");
     EXPECT_EQ(r.values()[2], "21.3.2000");
     EXPECT_EQ(r.values()[3], "12:00:00");
-    const std::vector<std::string> tail = {"Näennäisdeklinaatio:", "Näennäinen tähtiaika:", "Korkeus",
-                                           "Atsimuutti"};
+    const std::vector<std::string> tail = {"Näennäisdeklinaatio:", "Näennäinen tähtiaika:", "Korkeus", "Atsimuutti"};
     EXPECT_EQ(std::vector<std::string>(r.labels().end() - 4, r.labels().end()), tail);
 }
 
-TEST(BodyComputation, VisibilityByBody) {
+TEST(BodyComputation, VisibilityByBody)
+{
     struct Case {
         const char* body;
         bool phase, twilight, magnitude, satellites;
@@ -101,7 +104,8 @@ TEST(BodyComputation, VisibilityByBody) {
     }
 }
 
-TEST(BodyComputation, MoonGivesPhaseAndSemidiameter) {
+TEST(BodyComputation, MoonGivesPhaseAndSemidiameter)
+{
     const BodyOutput out = ComputeBody(Helsinki(kBodyMoon));
     ASSERT_EQ(out.failure, BodyFailure::None);
     ASSERT_FALSE(out.lblPros.empty());
@@ -114,7 +118,8 @@ TEST(BodyComputation, MoonGivesPhaseAndSemidiameter) {
         EXPECT_NE(field->find(" h "), std::string::npos) << *field;
 }
 
-TEST(BodyComputation, InvalidPlaceStopsBeforeTheReport) {
+TEST(BodyComputation, InvalidPlaceStopsBeforeTheReport)
+{
     struct Case {
         const char* field;
         void (*spoil)(BodyInput&);
@@ -142,7 +147,8 @@ TEST(BodyComputation, InvalidPlaceStopsBeforeTheReport) {
     EXPECT_EQ(ComputeBody(in).report.values()[0], "60° 00' 0.00''");
 }
 
-TEST(BodyComputation, InvalidTime) {
+TEST(BodyComputation, InvalidTime)
+{
     for (const char* text : {"25:00:00", "12:61:00", "12:00:61", "", "ab:00:00", "-1:00:00"}) {
         BodyInput in = Helsinki(kBodySun);
         in.timeUT = text;
@@ -160,7 +166,8 @@ TEST(BodyComputation, InvalidTime) {
     }
 }
 
-TEST(BodyComputation, DeltaTFieldRules) {
+TEST(BodyComputation, DeltaTFieldRules)
+{
     BodyInput in = Helsinki(kBodySun);
     in.year = 2013;
     in.deltaT = "";
@@ -185,7 +192,8 @@ TEST(BodyComputation, DeltaTFieldRules) {
     EXPECT_TRUE(out.messages.empty());
 }
 
-TEST(BodyComputation, YearsBeforeTheCommonEraUseTheLongTermDeltaT) {
+TEST(BodyComputation, YearsBeforeTheCommonEraUseTheLongTermDeltaT)
+{
     BodyInput in = Helsinki("MARS");
     in.deltaT = "";
     in.year = 3000;
@@ -197,7 +205,8 @@ TEST(BodyComputation, YearsBeforeTheCommonEraUseTheLongTermDeltaT) {
     EXPECT_EQ(out.report.values()[2], "21.3.3000");
 }
 
-TEST(BodyComputation, ZeroDegreePlacesKeepTheirHemisphere) {
+TEST(BodyComputation, ZeroDegreePlacesKeepTheirHemisphere)
+{
     BodyInput in = Helsinki(kBodySun);
     in.latDeg = "0";
     in.latMin = "30";
@@ -211,7 +220,8 @@ TEST(BodyComputation, ZeroDegreePlacesKeepTheirHemisphere) {
     EXPECT_EQ(ComputeBody(in).report.values()[0], "-0° 30' 0.00''");
 }
 
-TEST(BodyComputation, BodyBelowTheHorizonHidesTheRefractionPanel) {
+TEST(BodyComputation, BodyBelowTheHorizonHidesTheRefractionPanel)
+{
     BodyInput in = Helsinki(kBodySun);
     in.timeUT = "23:00:00";
     const BodyOutput out = ComputeBody(in);
@@ -220,7 +230,8 @@ TEST(BodyComputation, BodyBelowTheHorizonHidesTheRefractionPanel) {
     EXPECT_EQ(out.Edit11.front(), '-');
 }
 
-TEST(BodyComputation, PolarNightShowsTheTextAndNoTimes) {
+TEST(BodyComputation, PolarNightShowsTheTextAndNoTimes)
+{
     BodyInput in = Helsinki(kBodySun);
     in.latDeg = "70";
     in.month = 12;
@@ -231,7 +242,8 @@ TEST(BodyComputation, PolarNightShowsTheTextAndNoTimes) {
     EXPECT_TRUE(out.Edit14.empty() && out.Edit15.empty());
 }
 
-TEST(BodyComputation, CatalogueStar) {
+TEST(BodyComputation, CatalogueStar)
+{
     BodyInput in = Helsinki(kBodyStar);
     in.day = 1;
     in.month = 1;
@@ -247,7 +259,8 @@ TEST(BodyComputation, CatalogueStar) {
     EXPECT_EQ(*out.report.find("Keskirektaskensio:"), "6 h 45 m 09 s");
 }
 
-TEST(BodyComputation, AbsurdDeltaTIsReportedNotThrown) {
+TEST(BodyComputation, AbsurdDeltaTIsReportedNotThrown)
+{
     for (const char* body : {"MARS", "KUU", "AURINKO"}) {
         BodyInput in = Helsinki(body);
         in.deltaT = "1e300";

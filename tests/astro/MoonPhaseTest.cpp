@@ -15,10 +15,11 @@ constexpr double kTwoPi = 6.283185307179586;
 
 // A tiny raster with its own ellipse, arc, line and flood fill, enough to look at the picture.
 class RasterCanvas : public PhaseCanvas {
-  public:
+public:
     RasterCanvas(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<std::size_t>(w * h), kBackground) {}
 
-    void ellipse(CanvasBox box, CanvasColor pen, CanvasColor brush) override {
+    void ellipse(CanvasBox box, CanvasColor pen, CanvasColor brush) override
+    {
         const Geometry g = geometry(box);
         for (int y = 0; y < m_h; ++y) {
             for (int x = 0; x < m_w; ++x) {
@@ -30,7 +31,8 @@ class RasterCanvas : public PhaseCanvas {
         trace(g, 0.0, kTwoPi, pen);
     }
 
-    void arc(CanvasBox box, CanvasPoint start, CanvasPoint end, CanvasColor pen) override {
+    void arc(CanvasBox box, CanvasPoint start, CanvasPoint end, CanvasColor pen) override
+    {
         const Geometry g = geometry(box);
         const double from = screenAngle(g, start);
         double to = screenAngle(g, end);
@@ -39,16 +41,17 @@ class RasterCanvas : public PhaseCanvas {
         trace(g, from, to, pen);
     }
 
-    void line(CanvasPoint from, CanvasPoint to, CanvasColor pen) override {
+    void line(CanvasPoint from, CanvasPoint to, CanvasColor pen) override
+    {
         const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
         for (int i = 0; i <= steps; ++i) {
             const double f = steps == 0 ? 0.0 : double(i) / steps;
-            set(int(std::lround(from.x + f * (to.x - from.x))),
-                int(std::lround(from.y + f * (to.y - from.y))), pen);
+            set(int(std::lround(from.x + f * (to.x - from.x))), int(std::lround(from.y + f * (to.y - from.y))), pen);
         }
     }
 
-    void floodFill(CanvasPoint seed, CanvasColor fill, CanvasColor border) override {
+    void floodFill(CanvasPoint seed, CanvasColor fill, CanvasColor border) override
+    {
         std::deque<CanvasPoint> todo{seed};
         while (!todo.empty()) {
             const CanvasPoint p = todo.front();
@@ -69,7 +72,8 @@ class RasterCanvas : public PhaseCanvas {
     CanvasColor at(int x, int y) const { return m_pixels[static_cast<std::size_t>(y * m_w + x)]; }
     int width() const { return m_w; }
     int height() const { return m_h; }
-    std::string picture() const {
+    std::string picture() const
+    {
         std::string s;
         for (int y = 0; y < m_h; ++y) {
             for (int x = 0; x < m_w; ++x) {
@@ -81,24 +85,28 @@ class RasterCanvas : public PhaseCanvas {
         return s;
     }
 
-  private:
+private:
     struct Geometry {
         double cx, cy, a, b;
     };
-    static Geometry geometry(CanvasBox box) {
+    static Geometry geometry(CanvasBox box)
+    {
         return {(box.left + box.right - 1) / 2.0, (box.top + box.bottom - 1) / 2.0,
                 std::max(0.5, (box.right - box.left - 1) / 2.0), (box.bottom - box.top - 1) / 2.0};
     }
     // Counter-clockwise as seen on the screen, whose y axis points down.
-    static double screenAngle(const Geometry& g, CanvasPoint p) {
+    static double screenAngle(const Geometry& g, CanvasPoint p)
+    {
         const double angle = std::atan2(-(p.y - g.cy), p.x - g.cx);
         return angle < 0 ? angle + kTwoPi : angle;
     }
-    void trace(const Geometry& g, double from, double to, CanvasColor pen) {
+    void trace(const Geometry& g, double from, double to, CanvasColor pen)
+    {
         for (double t = from; t <= to; t += 0.001)
             set(int(std::lround(g.cx + g.a * std::cos(t))), int(std::lround(g.cy - g.b * std::sin(t))), pen);
     }
-    void set(int x, int y, CanvasColor c) {
+    void set(int x, int y, CanvasColor c)
+    {
         if (x >= 0 && y >= 0 && x < m_w && y < m_h)
             m_pixels[static_cast<std::size_t>(y * m_w + x)] = c;
     }
@@ -114,7 +122,8 @@ struct Picture {
     int outsideDark; // dark pixels outside the disc (a leaking fill)
 };
 
-Picture Look(const RasterCanvas& c) {
+Picture Look(const RasterCanvas& c)
+{
     int lit = 0, dark = 0, outside = 0;
     double sumX = 0;
     const double cx = c.width() / 2.0;
@@ -138,7 +147,8 @@ Picture Look(const RasterCanvas& c) {
 
 } // namespace
 
-TEST(MoonPhase, LitSideAndFractionOfThePicture) {
+TEST(MoonPhase, LitSideAndFractionOfThePicture)
+{
     struct Case {
         const char* percent;
         const char* phase;
@@ -162,15 +172,15 @@ TEST(MoonPhase, LitSideAndFractionOfThePicture) {
         const Picture p = Look(canvas);
         const double k = std::stod(c.percent) / 100;
         largest = std::max(largest, std::abs(p.litFraction - k));
-        EXPECT_NEAR(p.litFraction, k, kPictureFraction) << c.percent << " " << c.phase << "\n"
-                                                        << canvas.picture();
+        EXPECT_NEAR(p.litFraction, k, kPictureFraction) << c.percent << " " << c.phase << "\n" << canvas.picture();
         EXPECT_EQ(p.litCentreX > 0, c.litOnRight) << c.percent << " " << c.phase << "\n" << canvas.picture();
         EXPECT_EQ(p.outsideDark, 0) << canvas.picture();
     }
     std::cout << "largest lit-fraction error of the picture: " << largest << "\n";
 }
 
-TEST(MoonPhase, FullMoonStaysUnfilled) {
+TEST(MoonPhase, FullMoonStaysUnfilled)
+{
     for (const char* percent : {"99.0", "100.0"}) {
         RasterCanvas canvas(40, 37);
         DrawMoonPhase(percent, "180", canvas.width(), canvas, canvas.height());
@@ -182,18 +192,21 @@ TEST(MoonPhase, FullMoonStaysUnfilled) {
 }
 
 // A recording canvas shows the commands themselves: half Moon draws a line, not an arc.
-TEST(MoonPhase, HalfMoonDrawsAVerticalLine) {
+TEST(MoonPhase, HalfMoonDrawsAVerticalLine)
+{
     struct Recorder : PhaseCanvas {
         std::vector<std::string> calls;
         CanvasPoint lineFrom{}, lineTo{}, seed{};
         void ellipse(CanvasBox, CanvasColor, CanvasColor) override { calls.push_back("ellipse"); }
         void arc(CanvasBox, CanvasPoint, CanvasPoint, CanvasColor) override { calls.push_back("arc"); }
-        void line(CanvasPoint a, CanvasPoint b, CanvasColor) override {
+        void line(CanvasPoint a, CanvasPoint b, CanvasColor) override
+        {
             calls.push_back("line");
             lineFrom = a;
             lineTo = b;
         }
-        void floodFill(CanvasPoint p, CanvasColor fill, CanvasColor border) override {
+        void floodFill(CanvasPoint p, CanvasColor fill, CanvasColor border) override
+        {
             calls.push_back("fill");
             seed = p;
             EXPECT_EQ(fill, kMoonDark);

@@ -17,18 +17,16 @@ constexpr double kT = 1.0;
 using PlaceFn = PlanetResult (*)(double, double, BodyReport*);
 } // namespace
 
-TEST(Planets, PlacesAtTEqualsOne) {
+TEST(Planets, PlacesAtTEqualsOne)
+{
     struct Case {
         const char* name;
         PlaceFn fn;
         double alpha, delta, tolerance;
     } const cases[] = {
-        {"Mercury", MercuryPlace, 272.0801, -24.4196, kHalf4},
-        {"Venus", VenusPlace, 239.8948, -18.4498, kHalf4},
-        {"Mars", MarsPlace, 330.5222, -13.1804, kHalf4},
-        {"Jupiter", JupiterPlace, 23.8747, 8.599, kHalf3},
-        {"Saturn", SaturnPlace, 38.772, 12.617, kHalf3},
-        {"Uranus", UranusPlace, 317.4702, -17.0216, kHalf4},
+        {"Mercury", MercuryPlace, 272.0801, -24.4196, kHalf4}, {"Venus", VenusPlace, 239.8948, -18.4498, kHalf4},
+        {"Mars", MarsPlace, 330.5222, -13.1804, kHalf4},       {"Jupiter", JupiterPlace, 23.8747, 8.599, kHalf3},
+        {"Saturn", SaturnPlace, 38.772, 12.617, kHalf3},       {"Uranus", UranusPlace, 317.4702, -17.0216, kHalf4},
         {"Neptune", NeptunePlace, 305.4373, -19.2124, kHalf4},
     };
     double largest = 0;
@@ -47,7 +45,8 @@ TEST(Planets, PlacesAtTEqualsOne) {
     EXPECT_NEAR(NeptunePlace(kT, kJd0, nullptr).Delta, 31.02429, kHalf5);
 }
 
-TEST(Planets, SolveKeplerWorkedExample) {
+TEST(Planets, SolveKeplerWorkedExample)
+{
     const KeplerResult k = SolveKepler(5, 0.1, 1);
     EXPECT_NEAR(k.x, 5.5546, kHalf4);
     EXPECT_NEAR(k.v, 6.1398, kHalf4);
@@ -57,14 +56,16 @@ TEST(Planets, SolveKeplerWorkedExample) {
     EXPECT_NEAR(n.v, 360 - 6.1398, kHalf4);
 }
 
-TEST(Planets, PhaseFromDistances) {
+TEST(Planets, PhaseFromDistances)
+{
     // Sun, Earth and planet in a right angle at the Earth: r² = Δ² + R².
     const PlanetPhase p = PhaseFromDistances(1.0, 1.0, std::sqrt(2.0));
     EXPECT_NEAR(p.i, 45.0, 1e-9);
     EXPECT_NEAR(p.k, (1 + std::sqrt(0.5)) / 2, 1e-12);
 }
 
-TEST(Planets, ReportLinesAndMagnitude) {
+TEST(Planets, ReportLinesAndMagnitude)
+{
     struct Case {
         const char* name;
         PlaceFn fn;
@@ -86,8 +87,7 @@ TEST(Planets, ReportLinesAndMagnitude) {
             "Ekliptinen longitudi:",  "Ekliptinen latitudi:", "Geosentrinen longitudi:",
             "Geosentrinen latitudi:", "Etäisyys maahan:",     "Horisontaaliparallaksi:"};
         expected.insert(expected.end(), c.radiusLabels.begin(), c.radiusLabels.end());
-        expected.insert(expected.end(),
-                        {"Valaistu osa:", "Näennäisrektaskensio:", "", "Näennäisdeklinaatio:"});
+        expected.insert(expected.end(), {"Valaistu osa:", "Näennäisrektaskensio:", "", "Näennäisdeklinaatio:"});
         EXPECT_EQ(report.labels(), expected) << c.name;
         EXPECT_EQ(*report.find("Etäisyys maahan:"), FixedText(p.Delta, 4) + "  AU") << c.name;
         EXPECT_EQ(*report.find("Valaistu osa:"), FixedText(RoundToDecimals(p.k, 3), 3)) << c.name;
@@ -96,7 +96,8 @@ TEST(Planets, ReportLinesAndMagnitude) {
     }
 }
 
-TEST(Planets, MercuryRadiusNearInferiorConjunction) {
+TEST(Planets, MercuryRadiusNearInferiorConjunction)
+{
     // 1993 November 6, close to an inferior conjunction (Delta about 0.66 AU).
     BodyReport report;
     const PlanetResult p = MercuryPlace((2449297.5 - 2415020.0) / 36525, 2449297.5, &report);
@@ -105,13 +106,13 @@ TEST(Planets, MercuryRadiusNearInferiorConjunction) {
     EXPECT_GT(p.i, 150.0); // nearly between us and the Sun
 }
 
-TEST(Planets, RightAscensionAlwaysInOneTurn) {
+TEST(Planets, RightAscensionAlwaysInOneTurn)
+{
     double smallest = 360, largest = 0;
     for (int day = 0; day < 800; day += 3) {
         const double jd0 = kJd0 + day;
         const double t = (jd0 - 2415020.0) / 36525;
-        for (PlaceFn fn :
-             {MercuryPlace, VenusPlace, MarsPlace, JupiterPlace, SaturnPlace, UranusPlace, NeptunePlace}) {
+        for (PlaceFn fn : {MercuryPlace, VenusPlace, MarsPlace, JupiterPlace, SaturnPlace, UranusPlace, NeptunePlace}) {
             const PlanetResult p = fn(t, jd0, nullptr);
             smallest = std::min(smallest, p.alpha);
             largest = std::max(largest, p.alpha);

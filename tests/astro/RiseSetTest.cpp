@@ -17,7 +17,8 @@ struct SunDays {
 };
 
 // The Sun at 0h dynamical time of the day before, the day and the day after.
-SunDays SunAround(int day, int month, int year, double deltaT) {
+SunDays SunAround(int day, int month, int year, double deltaT)
+{
     SunDays s;
     const JulianDay2000 jd = JulianDayT2000(day, month, year, false, deltaT / 3600);
     s.jd0 = jd.jd0;
@@ -31,7 +32,8 @@ SunDays SunAround(int day, int month, int year, double deltaT) {
 
 } // namespace
 
-TEST(RiseSet, SunAndTwilightsAtHelsinkiOnTheEquinox) {
+TEST(RiseSet, SunAndTwilightsAtHelsinkiOnTheEquinox)
+{
     const double deltaT = 63.9, diff = -2, lon = -24.95, lat = 60 + 10.0 / 60;
     const SunDays sun = SunAround(21, 3, 2000, deltaT);
     struct Case {
@@ -45,8 +47,7 @@ TEST(RiseSet, SunAndTwilightsAtHelsinkiOnTheEquinox) {
     };
     double largest = 0;
     for (const auto& c : cases) {
-        const RiseTransitSetResult r =
-            RiseTransitSet(sun.alpha, sun.delta, c.h0, deltaT, lon, lat, sun.jd0, diff);
+        const RiseTransitSetResult r = RiseTransitSet(sun.alpha, sun.delta, c.h0, deltaT, lon, lat, sun.jd0, diff);
         ASSERT_TRUE(r.hasEvents()) << c.h0;
         EXPECT_NEAR(r.m1, c.m1, kHalf5) << c.h0;
         EXPECT_NEAR(r.m2, c.m2, kHalf5) << c.h0;
@@ -61,7 +62,8 @@ TEST(RiseSet, SunAndTwilightsAtHelsinkiOnTheEquinox) {
     std::cout << "largest day-fraction error: " << largest << "\n";
 }
 
-TEST(RiseSet, MidnightSunPolarNightAndWhiteNights) {
+TEST(RiseSet, MidnightSunPolarNightAndWhiteNights)
+{
     const double deltaT = 63.9;
     struct Case {
         int day, month;
@@ -80,8 +82,7 @@ TEST(RiseSet, MidnightSunPolarNightAndWhiteNights) {
     };
     for (const auto& c : cases) {
         const SunDays sun = SunAround(c.day, c.month, 2000, deltaT);
-        const RiseTransitSetResult r =
-            RiseTransitSet(sun.alpha, sun.delta, c.h0, deltaT, -25, c.lat, sun.jd0, -2);
+        const RiseTransitSetResult r = RiseTransitSet(sun.alpha, sun.delta, c.h0, deltaT, -25, c.lat, sun.jd0, -2);
         EXPECT_EQ(r.text, c.text) << c.day << "." << c.month << " " << c.lat << " " << c.h0;
         if (!r.hasEvents()) {
             EXPECT_EQ(r.m1, 0.0);
@@ -91,20 +92,21 @@ TEST(RiseSet, MidnightSunPolarNightAndWhiteNights) {
     }
 }
 
-TEST(RiseSet, RightAscensionThroughZeroDoesNotJump) {
+TEST(RiseSet, RightAscensionThroughZeroDoesNotJump)
+{
     // A star-like body crossing 0h of right ascension: the same result as one just beside it.
     const std::array<double, 3> across = {358.0, 359.0, 1.0 - 0.0};
     const std::array<double, 3> shifted = {-2.0, -1.0, 1.0};
     const std::array<double, 3> delta = {10, 10, 10};
     const RiseTransitSetResult a = RiseTransitSet(across, delta, kH0StarOrPlanet, 64, -25, 60, 2451544.5, -2);
-    const RiseTransitSetResult b =
-        RiseTransitSet(shifted, delta, kH0StarOrPlanet, 64, -25, 60, 2451544.5, -2);
+    const RiseTransitSetResult b = RiseTransitSet(shifted, delta, kH0StarOrPlanet, 64, -25, 60, 2451544.5, -2);
     EXPECT_NEAR(a.m0, b.m0, 1e-12);
     EXPECT_NEAR(a.m1, b.m1, 1e-12);
     EXPECT_NEAR(a.m2, b.m2, 1e-12);
 }
 
-TEST(RiseSet, AnEarlyLocalRisingKeepsTheLocalDay) {
+TEST(RiseSet, AnEarlyLocalRisingKeepsTheLocalDay)
+{
     // A Moon-like body (13 degrees a day) transiting about 01:30 UT at longitude 0 rises
     // shortly after local midnight (diff -2), which is before 0h UT: the rising that is
     // refined must be the previous UT day's (n = m1 - 1), the one of the local date.

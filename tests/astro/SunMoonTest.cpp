@@ -16,7 +16,8 @@ constexpr double kHalf6 = 0.5e-6;
 constexpr double kMoonT = -0.077221081451; // 1992 April 12, 0h
 } // namespace
 
-TEST(Sun, GeometricAtJ2000) {
+TEST(Sun, GeometricAtJ2000)
+{
     BodyReport report;
     const SunGeometricResult s = SunGeometric(0.0, &report);
     constexpr double kAbout = 0.5e-4; // quoted as "about 0.98333"
@@ -29,7 +30,8 @@ TEST(Sun, GeometricAtJ2000) {
     EXPECT_EQ(report.values()[4], "975.90''");
 }
 
-TEST(Sun, TheBooksSolarExample) {
+TEST(Sun, TheBooksSolarExample)
+{
     BodyReport report;
     const double t = -0.072183436; // 1992 October 13, 0h
     const SunApparentResult s = SunApparent(t, &report);
@@ -47,7 +49,8 @@ TEST(Sun, TheBooksSolarExample) {
     EXPECT_EQ(report.values()[10], FormatDms(s.delta));
 }
 
-TEST(Sun, Sun1900AgreesWithTheJ2000Theory) {
+TEST(Sun, Sun1900AgreesWithTheJ2000Theory)
+{
     constexpr double kAgreeDeg = 0.01;
     for (double t2000 = -1.0; t2000 <= 1.0; t2000 += 0.125) {
         const double t1900 = t2000 + (2451545.0 - 2415020.0) / 36525;
@@ -58,7 +61,8 @@ TEST(Sun, Sun1900AgreesWithTheJ2000Theory) {
     }
 }
 
-TEST(Moon, TheBooksLunarExample) {
+TEST(Moon, TheBooksLunarExample)
+{
     const MoonArguments a = MoonFundamentalArgs(kMoonT);
     EXPECT_NEAR(a.Lp, 134.290186, kHalf6);
     EXPECT_NEAR(a.D, 113.842309, kHalf6);
@@ -87,7 +91,8 @@ TEST(Moon, TheBooksLunarExample) {
     EXPECT_NEAR(m.delta, 13.7684, kHalf4);
 }
 
-TEST(Moon, ReportLinesInTheirOrder) {
+TEST(Moon, ReportLinesInTheirOrder)
+{
     BodyReport report;
     const MoonResult m = MoonPlace(kMoonT, &report);
     const std::vector<std::string> expected = {"Longitudinutaatio:",
@@ -112,7 +117,8 @@ TEST(Moon, ReportLinesInTheirOrder) {
     EXPECT_EQ(report.values().back(), FixedText(RoundToDecimals(s, 1), 2) + "''");
 }
 
-TEST(Moon, PhaseTextRoundsTiesToEvenAndReachesThreeSixty) {
+TEST(Moon, PhaseTextRoundsTiesToEvenAndReachesThreeSixty)
+{
     // Sweep a lunation: the phase text is the elongation rounded, percent follows fraction.
     double largestFractionError = 0;
     for (int day = 0; day < 30; ++day) {

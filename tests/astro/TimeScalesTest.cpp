@@ -13,7 +13,8 @@ constexpr double kTenthSecond = 0.05; // Delta T values are quoted to 0.1 s
 constexpr double kSiderealHours = 5e-7;
 } // namespace
 
-TEST(TimeScales, JulianDayAroundTheCalendarReformAndBeforeTheCommonEra) {
+TEST(TimeScales, JulianDayAroundTheCalendarReformAndBeforeTheCommonEra)
+{
     struct Case {
         int day, month, year;
         bool bce;
@@ -31,7 +32,8 @@ TEST(TimeScales, JulianDayAroundTheCalendarReformAndBeforeTheCommonEra) {
     }
 }
 
-TEST(TimeScales, CenturiesOfBothEpochs) {
+TEST(TimeScales, CenturiesOfBothEpochs)
+{
     const JulianDay1900 j = JulianDayT1900(1, 1, 2000, false, 12);
     EXPECT_DOUBLE_EQ(j.jd0, 2451544.5);
     EXPECT_DOUBLE_EQ(j.t1900, 1.0);
@@ -39,7 +41,8 @@ TEST(TimeScales, CenturiesOfBothEpochs) {
     EXPECT_DOUBLE_EQ(JulianDayT2000(1, 1, 2000, false, 12).t2000, 0.0);
 }
 
-TEST(TimeScales, DeltaTOverTheCenturies) {
+TEST(TimeScales, DeltaTOverTheCenturies)
+{
     struct Case {
         double year, seconds;
     } const cases[] = {
@@ -54,7 +57,8 @@ TEST(TimeScales, DeltaTOverTheCenturies) {
     EXPECT_EQ(DeltaTRecent(2012, 12), 68.0);
 }
 
-TEST(TimeScales, SiderealTimeAtJ2000Midnight) {
+TEST(TimeScales, SiderealTimeAtJ2000Midnight)
+{
     const SiderealTimes st = SiderealTime(0, 2451544.5);
     EXPECT_NEAR(st.mean, 6.664520, kSiderealHours);
     EXPECT_EQ(FormatHms(st.mean), "6 h 39 m 52 s");
@@ -64,14 +68,16 @@ TEST(TimeScales, SiderealTimeAtJ2000Midnight) {
     EXPECT_NEAR(SiderealTimeNut(0, 2451544.5).mean, st.mean, 0.0);
 }
 
-TEST(TimeScales, GreenwichHourAngleStaysInOneTurn) {
+TEST(TimeScales, GreenwichHourAngleStaysInOneTurn)
+{
     EXPECT_NEAR(GreenwichHourAngle(30, 3), 15, 1e-12);
     EXPECT_NEAR(GreenwichHourAngle(30, 1), 345, 1e-12); // an hour east of the meridian
     // 0.5 h sidereal time and 23 h 20 m right ascension: 1 h 10 m west.
     EXPECT_NEAR(GreenwichHourAngle(350, 0.5), 17.5, 1e-9);
 }
 
-TEST(TimeScales, NutationLinesGoIntoTheReport) {
+TEST(TimeScales, NutationLinesGoIntoTheReport)
+{
     BodyReport report;
     const NutationLowResult n = NutationLow(-0.127296372348, &report); // 1987 April 10
     // The book's low-precision example gives about -3.788'' and +9.443''.
@@ -83,7 +89,8 @@ TEST(TimeScales, NutationLinesGoIntoTheReport) {
     EXPECT_EQ(report.labels()[1], "Obliq.nutaatio:");
 }
 
-TEST(TimeScales, StarApparentPlaceKeepsTheRightAscensionInOneTurn) {
+TEST(TimeScales, StarApparentPlaceKeepsTheRightAscensionInOneTurn)
+{
     const EquatorialPlace p = StarApparentPlace(23.0, 10.0, 0, 0, 0.26);
     EXPECT_GT(p.alpha, 340.0);
     EXPECT_LT(p.alpha, 350.0);
@@ -92,8 +99,8 @@ TEST(TimeScales, StarApparentPlaceKeepsTheRightAscensionInOneTurn) {
     // full nutation series; the short series here stays within a few seconds of arc.
     BodyReport report;
     const double t = (2462088.69 - 2451545.0) / 36525;
-    const EquatorialPlace q = StarApparentPlace(2 + 44.0 / 60 + 11.986 / 3600, 49 + 13.0 / 60 + 42.48 / 3600,
-                                                0.03425, -0.0895, t, &report);
+    const EquatorialPlace q =
+        StarApparentPlace(2 + 44.0 / 60 + 11.986 / 3600, 49 + 13.0 / 60 + 42.48 / 3600, 0.03425, -0.0895, t, &report);
     constexpr double kFewArcSeconds = 5.0 / 3600;
     EXPECT_NEAR(q.alpha, 41.5599646, kFewArcSeconds);
     EXPECT_NEAR(q.delta, 49.3520685, kFewArcSeconds);
@@ -106,7 +113,8 @@ TEST(TimeScales, StarApparentPlaceKeepsTheRightAscensionInOneTurn) {
     EXPECT_EQ(report.values()[report.size() - 1], FormatDms(q.delta));
 }
 
-TEST(TimeScales, StarAtThePoleGetsNoRightAscensionCorrection) {
+TEST(TimeScales, StarAtThePoleGetsNoRightAscensionCorrection)
+{
     const EquatorialPlace p = StarApparentPlace(6.0, 90.0, 0, 0, 0.0);
     EXPECT_TRUE(std::isfinite(p.alpha));
     EXPECT_NEAR(p.delta, 90.0, 0.01);

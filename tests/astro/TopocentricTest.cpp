@@ -13,7 +13,8 @@ constexpr double kHalf3 = 0.5e-3;
 constexpr double kExact = 1e-12;
 } // namespace
 
-TEST(Topocentric, Refraction) {
+TEST(Topocentric, Refraction)
+{
     EXPECT_NEAR(Refraction(10, 1010, 0), 28.98, kHalf2);
     EXPECT_NEAR(Refraction(10, 1010, 90), -0.002, kHalf3);
     // Denser air bends more.
@@ -23,7 +24,8 @@ TEST(Topocentric, Refraction) {
     EXPECT_EQ(Refraction(-273, 1010, 10), 0.0);
 }
 
-TEST(Topocentric, HorizonAndSextant) {
+TEST(Topocentric, HorizonAndSextant)
+{
     EXPECT_EQ(HorizonDip(0), 0.0);
     EXPECT_NEAR(HorizonDip(10), 5.556, kHalf3);
     EXPECT_EQ(HorizonDip(-20), 0.0);
@@ -35,12 +37,14 @@ TEST(Topocentric, HorizonAndSextant) {
     EXPECT_EQ(RefractionApparent(-4.4, 1), 0.0);
 }
 
-TEST(Topocentric, ParallaxFromAU) {
+TEST(Topocentric, ParallaxFromAU)
+{
     EXPECT_NEAR(ParallaxFromAU(1) * 3600, 8.794, 1e-9);
     EXPECT_NEAR(ParallaxFromAU(0.5) * 3600, 17.588, 1e-6);
 }
 
-TEST(Topocentric, AltitudeAndAzimuthAroundTheSky) {
+TEST(Topocentric, AltitudeAndAzimuthAroundTheSky)
+{
     struct Case {
         double lat, dec, gha;
         double altitude, azimuth;
@@ -66,7 +70,8 @@ TEST(Topocentric, AltitudeAndAzimuthAroundTheSky) {
     EXPECT_NEAR(EquatorialToHorizontal(60, -30, 10, 1010, 0, 10).localHourAngle, 40, 1e-9);
 }
 
-TEST(Topocentric, ObserverTermsAndMoonParallax) {
+TEST(Topocentric, ObserverTermsAndMoonParallax)
+{
     // The book's Palomar example: 33 21' 22'' N, 1706 m: 0.546861, 0.836339.
     const ObserverTermsResult o = ObserverTerms(33.356111, 1706);
     EXPECT_NEAR(o.rhoSinPhi, 0.546861, 0.5e-6);

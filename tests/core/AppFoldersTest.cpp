@@ -113,8 +113,8 @@ TEST(ShippedDefaults, PlaceListLinesAreWellFormed)
     ASSERT_TRUE(places.ok);
     ASSERT_GT(places.lines.size(), 200);
     EXPECT_EQ(places.lines.first(), QStringLiteral("Helsinki=60_9.7_N,24_57.3_E,-2"));
-    const QRegularExpression form(QStringLiteral(
-        R"(^([^=]{1,20})=(\d{1,2})_(\d{1,2}\.\d)_[NS],(\d{1,3})_(\d{1,2}\.\d)_[EW],[+-]?\d+(\.\d+)?$)"));
+    const QRegularExpression form(
+        QStringLiteral(R"(^([^=]{1,20})=(\d{1,2})_(\d{1,2}\.\d)_[NS],(\d{1,3})_(\d{1,2}\.\d)_[EW],[+-]?\d+(\.\d+)?$)"));
     QSet<QString> names;
     for (const QString& line : places.lines) {
         const auto m = form.match(line);

@@ -19,12 +19,10 @@ TEST(ClockText, ShiftsWithinTheDay)
         bool add;
         const char* expected;
     } cases[] = {
-        {"22:30:00", 3, true, "01:30:00"},
-        {"01:00:00", 2, false, "23:00:00"},
-        {"12:15:7", 0.5, true, "12:45:07"},
-        {"10:00", 2, true, "12:00:00"},
-        {"10:59:00", 0.01, true, "11:00:00"}, // a rounded-up minute carries into the hour
-        {"23:00:00", 1, true, "24:00:00"},         // only a value past 24 wraps
+        {"22:30:00", 3, true, "01:30:00"}, {"01:00:00", 2, false, "23:00:00"},   {"12:15:7", 0.5, true, "12:45:07"},
+        {"10:00", 2, true, "12:00:00"},    {"10:59:00", 0.01, true, "11:00:00"}, // a rounded-up minute carries into the
+                                                                                 // hour
+        {"23:00:00", 1, true, "24:00:00"},                                       // only a value past 24 wraps
     };
     for (const auto& c : cases) {
         const QString t = QString::fromLatin1(c.text);
@@ -39,7 +37,7 @@ TEST(ClockText, ParseSetsOkOnlyToFalse)
     struct Case {
         const char* text;
         bool ok;
-    } cases[] = {{"12:30:45", true}, {"12", true},     {"24:00:00", true}, {"25:00:00", false},
+    } cases[] = {{"12:30:45", true}, {"12", true},     {"24:00:00", true},    {"25:00:00", false},
                  {"12:61", false},   {"1x:00", false}, {"12:30:60.5", false}, {"12:30:59.5", true}};
     for (const auto& c : cases) {
         ClockRec rec;
@@ -69,8 +67,8 @@ TEST(ClockText, UtcOffsetAcrossMidnight)
     EXPECT_EQ(r.universal, QStringLiteral("23:10:05"));
     EXPECT_EQ(r.local, QStringLiteral("02:10:05"));
     EXPECT_EQ(r.difference, QStringLiteral("-3"));
-    const UtcOffset west = UtcOffsetText(QDateTime(QDate(2024, 6, 2), QTime(1, 0), Qt::UTC),
-                                         QDateTime(QDate(2024, 6, 1), QTime(21, 0)));
+    const UtcOffset west =
+        UtcOffsetText(QDateTime(QDate(2024, 6, 2), QTime(1, 0), Qt::UTC), QDateTime(QDate(2024, 6, 1), QTime(21, 0)));
     EXPECT_EQ(west.difference, QStringLiteral("+4"));
     EXPECT_EQ(UtcOffsetText(ut, QDateTime(QDate(2024, 6, 1), QTime(23, 10))).difference, QStringLiteral("0"));
 }

@@ -65,7 +65,8 @@ TEST(IniFile, ValuesKeepCommasAndNordicLetters)
 {
     TempDir dir;
     const IniFile ini(dir.file(QStringLiteral("c.ini")));
-    ASSERT_TRUE(ini.writeString(QStringLiteral("OrbistoForm"), QStringLiteral("Place"), QStringLiteral("Hämeenlinna, FI")));
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("OrbistoForm"), QStringLiteral("Place"), QStringLiteral("Hämeenlinna, FI")));
     EXPECT_EQ(ini.readString(QStringLiteral("OrbistoForm"), QStringLiteral("Place"), {}),
               QStringLiteral("Hämeenlinna, FI"));
     EXPECT_TRUE(dir.read(QStringLiteral("c.ini")).contains("H\xE4meenlinna, FI"));

@@ -54,8 +54,7 @@ TEST(MamSettings, FirstStartIsTopRightWithMinimumHeight)
 TEST(MamSettings, PositionCorrectionAndFallbacks)
 {
     TempDir dir;
-    dir.write(QStringLiteral("settings.ini"),
-              QByteArray("[MamForm]\r\nfAm=0,100,5000,300\r\nMarks=0\r\nLines=0\r\n"));
+    dir.write(QStringLiteral("settings.ini"), QByteArray("[MamForm]\r\nfAm=0,100,5000,300\r\nMarks=0\r\nLines=0\r\n"));
     const MamSettings s = ReadMamSettings(dir.file(QStringLiteral("settings.ini")), k96);
     EXPECT_EQ(s.top, 100);
     EXPECT_EQ(s.left, 1280 - 116);

@@ -37,9 +37,9 @@ TEST_F(Startup, FirstStartCopiesDefaultsAndCloseWritesThePosition)
     ASSERT_FALSE(PortableMarkerExists(ExeFolder())) << "the build folder must not be portable";
     TMamForm form;
     EXPECT_EQ(DataFolder(), dataFolder());
-    for (const QString& name : {QStringLiteral("Tiksuno3.txt"), QStringLiteral("settings.ini"),
-                                QStringLiteral("rahix.ini"), QStringLiteral("Positiot.txt"),
-                                QStringLiteral("Lisenssi.txt")})
+    for (const QString& name :
+         {QStringLiteral("Tiksuno3.txt"), QStringLiteral("settings.ini"), QStringLiteral("rahix.ini"),
+          QStringLiteral("Positiot.txt"), QStringLiteral("Lisenssi.txt")})
         EXPECT_TRUE(QFileInfo::exists(dataFolder() + name)) << name.toStdString();
     EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("Documents/Pirkom/Tiksuno3")).isDir());
 
@@ -68,7 +68,8 @@ TEST_F(Startup, GarbageSettingsStillStart)
     QDir().mkpath(folder);
     QFile f(folder + QStringLiteral("settings.ini"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    const char raw[] = "\xFF\xFE\x00garbage\r\n[MamForm]\r\nfAm=top,left,height\r\nMarks=many\r\nLines=\x01\r\nOnTop=1\r\n";
+    const char raw[] =
+        "\xFF\xFE\x00garbage\r\n[MamForm]\r\nfAm=top,left,height\r\nMarks=many\r\nLines=\x01\r\nOnTop=1\r\n";
     f.write(raw, sizeof(raw) - 1);
     f.close();
     TMamForm form;

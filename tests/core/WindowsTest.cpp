@@ -87,7 +87,8 @@ TEST_F(OutputWindow, PrintsThroughTheDialogAndKeepsItsPlace)
     form.move(40, 30);
     form.resize(300, 200);
     form.close();
-    EXPECT_EQ(IniFile(dir.file(QStringLiteral("settings.ini"))).readString(QStringLiteral("Form3"), QStringLiteral("fMemo"), {}),
+    EXPECT_EQ(IniFile(dir.file(QStringLiteral("settings.ini")))
+                  .readString(QStringLiteral("Form3"), QStringLiteral("fMemo"), {}),
               QStringLiteral("%1,%2,200,300").arg(form.y()).arg(form.x()));
 }
 
@@ -99,7 +100,8 @@ TEST(WindowGeometry, MalformedValueKeepsTheDesignedPlace)
     w.setGeometry(10, 20, 150, 100);
     const QPoint designed = w.pos();
     ini.writeString(QStringLiteral("X"), QStringLiteral("fX"), QStringLiteral("0,abc,12"));
-    EXPECT_FALSE(RestoreWindowGeometry(&w, ini, QStringLiteral("X"), QStringLiteral("fX"), GeometryLayout::ConstTopLeft));
+    EXPECT_FALSE(
+        RestoreWindowGeometry(&w, ini, QStringLiteral("X"), QStringLiteral("fX"), GeometryLayout::ConstTopLeft));
     EXPECT_EQ(w.pos(), designed);
     ini.writeString(QStringLiteral("X"), QStringLiteral("fX"), QStringLiteral("0,70,80,90,160"));
     EXPECT_TRUE(RestoreWindowGeometry(&w, ini, QStringLiteral("X"), QStringLiteral("fX"),

@@ -1,5 +1,5 @@
-#include "core/IniFile.h"
 #include "reminders/Backup.h"
+#include "core/IniFile.h"
 
 #include "support/TestSupport.h"
 
@@ -42,7 +42,8 @@ TEST(Restore, OffersTheManualBackupElseThePreviousCopy)
     EXPECT_EQ(IniFile(ini).readString(QStringLiteral("BckForm"), QStringLiteral("Backup"), {}),
               data.file(QStringLiteral("Tiksuno3.~txt")));
     elsewhere.write(QStringLiteral("Tiksuno3.txt"), QByteArray("manual"));
-    IniFile(ini).writeString(QStringLiteral("BckForm"), QStringLiteral("Backup"), elsewhere.file(QStringLiteral("Tiksuno3.txt")));
+    IniFile(ini).writeString(QStringLiteral("BckForm"), QStringLiteral("Backup"),
+                             elsewhere.file(QStringLiteral("Tiksuno3.txt")));
     EXPECT_EQ(RestoreSource(ini, data.path()), elsewhere.file(QStringLiteral("Tiksuno3.txt")));
 }
 

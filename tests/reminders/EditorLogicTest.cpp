@@ -13,16 +13,10 @@ namespace {
 const QString kTab = QStringLiteral("\t");
 const QString kWholeDay = QString(QChar(0x00A4));
 
-QString line(const QStringList& fields) {
-    return fields.join(kTab);
-}
-QString dn(const QDate& d) {
-    return QString::number(DayNumber(d));
-}
+QString line(const QStringList& fields) { return fields.join(kTab); }
+QString dn(const QDate& d) { return QString::number(DayNumber(d)); }
 
-GridRow row(int n, const QString& fileLine) {
-    return GridRowFromLine(fileLine, n);
-}
+GridRow row(int n, const QString& fileLine) { return GridRowFromLine(fileLine, n); }
 
 // ---- composing ----
 
@@ -35,7 +29,8 @@ struct ComposeCase {
     bool today;
 };
 
-TEST(EditorCompose, DayTextDayNumberAndChoices) {
+TEST(EditorCompose, DayTextDayNumberAndChoices)
+{
     const QDate today(2026, 3, 10);
     auto in = [](bool recurring, const QString& combo, bool wholeDay, QDate picker, bool everyYear) {
         ComposeInput i;
@@ -53,16 +48,14 @@ TEST(EditorCompose, DayTextDayNumberAndChoices) {
     const ComposeCase cases[] = {
         {"today", in(true, QStringLiteral("Tänään"), true, june5, true), QStringLiteral("10.3.2026*"), today,
          QStringLiteral("9,"), true},
-        {"yearly date", in(false, QStringLiteral("Maanantai"), true, june5, true), QStringLiteral("5.6.2026"),
-         june5, QStringLiteral(","), false},
-        {"once-only date", in(false, QStringLiteral("Maanantai"), true, june5, false),
-         QStringLiteral("5.6.2026*"), june5, QStringLiteral("*,"), false},
+        {"yearly date", in(false, QStringLiteral("Maanantai"), true, june5, true), QStringLiteral("5.6.2026"), june5,
+         QStringLiteral(","), false},
+        {"once-only date", in(false, QStringLiteral("Maanantai"), true, june5, false), QStringLiteral("5.6.2026*"),
+         june5, QStringLiteral("*,"), false},
         {"weekday all day", in(true, QStringLiteral("Maanantai"), true, june5, true),
-         QStringLiteral("Maanantai") + kWholeDay, today,
-         QStringLiteral("1") + kWholeDay + QStringLiteral(","), false},
+         QStringLiteral("Maanantai") + kWholeDay, today, QStringLiteral("1") + kWholeDay + QStringLiteral(","), false},
         {"marker not doubled", in(true, QStringLiteral("Arkisin") + kWholeDay, true, june5, true),
-         QStringLiteral("Arkisin") + kWholeDay, today, QStringLiteral("8") + kWholeDay + QStringLiteral(","),
-         false},
+         QStringLiteral("Arkisin") + kWholeDay, today, QStringLiteral("8") + kWholeDay + QStringLiteral(","), false},
         {"marker dropped", in(true, QStringLiteral("Joka päivä") + kWholeDay, false, june5, true),
          QStringLiteral("Joka päivä"), today, QStringLiteral("0,"), false},
         {"typed word", in(true, QStringLiteral("Joulu"), false, june5, true), QStringLiteral("Joulu"), today,
@@ -86,7 +79,8 @@ TEST(EditorCompose, DayTextDayNumberAndChoices) {
     }
 }
 
-TEST(EditorCompose, EmptyMasksAndAllFields) {
+TEST(EditorCompose, EmptyMasksAndAllFields)
+{
     ComposeInput in;
     in.recurring = true;
     in.comboText = QStringLiteral("Perjantai");
@@ -111,7 +105,8 @@ TEST(EditorCompose, EmptyMasksAndAllFields) {
     EXPECT_EQ(out.lastChoices, QStringLiteral("5,,1,-1"));
 }
 
-TEST(EditorTimes, BoxesGridAndFile) {
+TEST(EditorTimes, BoxesGridAndFile)
+{
     const struct {
         const char* box;
         const char* masked;
@@ -126,12 +121,12 @@ TEST(EditorTimes, BoxesGridAndFile) {
     } times[] = {{"0730", "07:30"}, {"07:30", "07:30"}, {"", ""}, {" 1800 ", "18:00"}};
     for (const auto& t : times) {
         EXPECT_EQ(GridTimeText(QLatin1String(t.file)), QLatin1String(t.grid)) << t.file;
-        EXPECT_EQ(FileTimeText(QLatin1String(t.grid)),
-                  QString(QLatin1String(t.grid)).remove(QLatin1Char(':')));
+        EXPECT_EQ(FileTimeText(QLatin1String(t.grid)), QString(QLatin1String(t.grid)).remove(QLatin1Char(':')));
     }
 }
 
-TEST(EditorTimes, AlarmOfferedBeforeTheEvent) {
+TEST(EditorTimes, AlarmOfferedBeforeTheEvent)
+{
     const struct {
         const char* event;
         int lead;
@@ -139,8 +134,7 @@ TEST(EditorTimes, AlarmOfferedBeforeTheEvent) {
     } cases[] = {{"09:00", 15, "08:45"},  {"0930", 30, "09:00"}, {"00:10", 15, "23:55"},
                  {"12:00", -60, "13:00"}, {"klo", 15, "06:30"},  {"", 15, "06:30"}};
     for (const auto& c : cases)
-        EXPECT_EQ(AlarmFromEvent(QLatin1String(c.event), c.lead, QStringLiteral("06:30")),
-                  QLatin1String(c.alarm))
+        EXPECT_EQ(AlarmFromEvent(QLatin1String(c.event), c.lead, QStringLiteral("06:30")), QLatin1String(c.alarm))
             << c.event;
 
     EXPECT_EQ(LeadMinutesBetween(QStringLiteral("09:00"), QStringLiteral("08:45")), 15);
@@ -149,7 +143,8 @@ TEST(EditorTimes, AlarmOfferedBeforeTheEvent) {
     EXPECT_EQ(LeadMinutesBetween(QStringLiteral("x"), QStringLiteral("08:00")), 0);
 }
 
-TEST(EditorChoices, RememberedChoicesRead) {
+TEST(EditorChoices, RememberedChoicesRead)
+{
     using K = LastChoices::Kind;
     const struct {
         QString value;
@@ -178,7 +173,8 @@ TEST(EditorChoices, RememberedChoicesRead) {
 
 // ---- file and grid ----
 
-TEST(EditorGrid, FileLinesBecomeRows) {
+TEST(EditorGrid, FileLinesBecomeRows)
+{
     const QStringList file{
         line({QStringLiteral("46200 "),
               QStringLiteral("0730"),
@@ -224,7 +220,8 @@ TEST(EditorGrid, FileLinesBecomeRows) {
                                               {}}));
 }
 
-TEST(EditorSave, KeepsOrdersAndReports) {
+TEST(EditorSave, KeepsOrdersAndReports)
+{
     const QString a = line({QStringLiteral("46300"),
                             QStringLiteral("0900"),
                             QStringLiteral("Torstai"),
@@ -301,13 +298,14 @@ TEST(EditorSave, KeepsOrdersAndReports) {
 }
 
 class EditorFiles : public ::testing::Test {
-  protected:
+protected:
     QString fileText() const { return QString::fromLatin1(data.read(QStringLiteral("Tiksuno3.txt"))); }
     QString copyText() const { return QString::fromLatin1(data.read(QStringLiteral("Tiksuno3.~txt"))); }
     TempDir data;
 };
 
-TEST_F(EditorFiles, SaveKeepsOnePreviousCopyAndUndoUsesItOnce) {
+TEST_F(EditorFiles, SaveKeepsOnePreviousCopyAndUndoUsesItOnce)
+{
     const QString v1 = line({QStringLiteral("46100"),
                              QStringLiteral("0700"),
                              QStringLiteral("Maanantai"),
@@ -350,7 +348,8 @@ TEST_F(EditorFiles, SaveKeepsOnePreviousCopyAndUndoUsesItOnce) {
     EXPECT_EQ(fileText(), v2 + QStringLiteral("\r\n"));
 }
 
-TEST_F(EditorFiles, NoCopyNoOverwrite) {
+TEST_F(EditorFiles, NoCopyNoOverwrite)
+{
     const QByteArray old("46100\t0700\tMaanantai\t1\tbird.wav\t\tVanha\r\n");
     data.write(QStringLiteral("Tiksuno3.txt"), old);
     // A folder where the copy should go: the copy fails, so the file must stay.
@@ -361,7 +360,8 @@ TEST_F(EditorFiles, NoCopyNoOverwrite) {
     EXPECT_EQ(data.read(QStringLiteral("Tiksuno3.txt")), old);
 }
 
-TEST_F(EditorFiles, NonLatinTextSurvives) {
+TEST_F(EditorFiles, NonLatinTextSurvives)
+{
     // A message the code page cannot hold is not lost on save.
     const QString l = line({QStringLiteral("46100"),
                             QStringLiteral("0700"),
@@ -374,12 +374,14 @@ TEST_F(EditorFiles, NonLatinTextSurvives) {
     EXPECT_EQ(ReadTextLines(data.file(QStringLiteral("Tiksuno3.txt"))), QStringList{l});
 }
 
-TEST(EditorShow, TabsAndEmptyLinesMarked) {
+TEST(EditorShow, TabsAndEmptyLinesMarked)
+{
     EXPECT_EQ(TabShownLines({QStringLiteral("b\tc"), QString(), QStringLiteral("A\t\tx")}),
               (QStringList{QStringLiteral("<cr>"), QStringLiteral("A->\t->\tx"), QStringLiteral("b->\tc")}));
 }
 
-TEST(EditorSearch, FoldedCaseAndRowOrder) {
+TEST(EditorSearch, FoldedCaseAndRowOrder)
+{
     const QStringList messages{QStringLiteral("Äidin syntymäpäivä"), QStringLiteral("Kokous"),
                                QStringLiteral("HÄÄPÄIVÄ"), QStringLiteral("sauna")};
     EXPECT_EQ(FindMessageRow(messages, -1, QStringLiteral("ä")), 1);

@@ -38,46 +38,47 @@ const QString kWholeDay = QString(QChar(0x00A4));
 const QString kFile = QStringLiteral("Tiksuno3.txt");
 const QString kCopy = QStringLiteral("Tiksuno3.~txt");
 
-QString dn(const QDate& d) {
-    return QString::number(DayNumber(d));
-}
+QString dn(const QDate& d) { return QString::number(DayNumber(d)); }
 
 // A file line: day number of `day`, then the other eight fields.
 QString reminder(const QDate& day, const QString& alarm, const QString& dayText, const QString& message,
-                 const QString& event = {}, const QString& year = {}, const QString& email = {}) {
+                 const QString& event = {}, const QString& year = {}, const QString& email = {})
+{
     return QStringList{dn(day), alarm, dayText, QStringLiteral("1"), QStringLiteral("bird.wav"), event,
                        message, year,  email}
         .join(kTab);
 }
 
 // What the editor writes for such a line: empty fields at the end trimmed.
-QString saved(QString line) {
+QString saved(QString line)
+{
     while (line.endsWith(kTab))
         line.chop(1);
     return line;
 }
 
 // Key presses for every character, the Finnish letters included.
-void typeText(QWidget* w, const QString& text) {
+void typeText(QWidget* w, const QString& text)
+{
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 class EditorWindow : public ::testing::Test {
-  protected:
-    void SetUp() override {
+protected:
+    void SetUp() override
+    {
         FolderSet f;
         f.dataFolder = data.path();
         SetFolders(f);
     }
 
-    void writeFile(const QStringList& lines) {
-        ASSERT_TRUE(WriteTextLines(data.file(kFile), lines).isEmpty());
-    }
+    void writeFile(const QStringList& lines) { ASSERT_TRUE(WriteTextLines(data.file(kFile), lines).isEmpty()); }
     QStringList fileLines() const { return ReadTextLines(data.file(kFile)); }
     IniFile ini() const { return IniFile(data.file(QStringLiteral("settings.ini"))); }
 
-    std::unique_ptr<TEdi3Form> openEditor() {
+    std::unique_ptr<TEdi3Form> openEditor()
+    {
         auto e = std::make_unique<TEdi3Form>();
         e->setClock([this] { return now; });
         TEdi3Form::Hooks hooks;
@@ -91,24 +92,28 @@ class EditorWindow : public ::testing::Test {
         return e;
     }
 
-    template <typename T> static T* child(const QObject* parent, const char* name) {
+    template <typename T> static T* child(const QObject* parent, const char* name)
+    {
         T* w = parent->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
     }
     static void trigger(const TEdi3Form& e, const char* action) { child<QAction>(&e, action)->trigger(); }
-    static void click(const QObject* parent, const char* button) {
+    static void click(const QObject* parent, const char* button)
+    {
         QPushButton* b = child<QPushButton>(parent, button);
         ASSERT_TRUE(b->isEnabled()) << button;
         QTest::mouseClick(b, Qt::LeftButton);
     }
-    static void type(const TEdi3Form& e, const char* edit, const QString& text) {
+    static void type(const TEdi3Form& e, const char* edit, const QString& text)
+    {
         QLineEdit* w = child<QLineEdit>(&e, edit);
         w->clear();
         w->setCursorPosition(0);
         typeText(w, text);
     }
-    static void clickRow(const TEdi3Form& e, int row) {
+    static void clickRow(const TEdi3Form& e, int row)
+    {
         QTableWidget* g = e.grid();
         QTableWidgetItem* item = g->item(row - 1, kColDayText);
         ASSERT_NE(item, nullptr);
@@ -124,11 +129,12 @@ class EditorWindow : public ::testing::Test {
     QStringList notices, testNotices, played;
 };
 
-TEST_F(EditorWindow, CreationLaysOutTheGridAndAppliesRememberedChoices) {
+TEST_F(EditorWindow, CreationLaysOutTheGridAndAppliesRememberedChoices)
+{
     ini().writeString(QStringLiteral("MamForm"), QStringLiteral("Set"), QStringLiteral("*,07:00,3,2"));
     ini().writeString(QStringLiteral("Edi3Form"), QStringLiteral("mDay"), QStringLiteral("06:45"));
-    const QString later = reminder(QDate(2026, 5, 1), QStringLiteral("0800"), QStringLiteral("1.5.2026"),
-                                   QStringLiteral("Vappu"));
+    const QString later =
+        reminder(QDate(2026, 5, 1), QStringLiteral("0800"), QStringLiteral("1.5.2026"), QStringLiteral("Vappu"));
     const QString earlier = reminder(QDate(2026, 4, 1), QString(), QStringLiteral("Keskiviikko"),
                                      QStringLiteral("Kerho"), QStringLiteral("1730"));
     writeFile({later, QStringLiteral("väliotsikko"), QString(), earlier});
@@ -193,7 +199,8 @@ TEST_F(EditorWindow, CreationLaysOutTheGridAndAppliesRememberedChoices) {
     EXPECT_FALSE(child<QAction>(e.get(), "mnCheck")->isEnabled());
 }
 
-TEST_F(EditorWindow, TodaysReminderIsSavedWithTodaysDateOnce) {
+TEST_F(EditorWindow, TodaysReminderIsSavedWithTodaysDateOnce)
+{
     const QString old = reminder(QDate(2026, 1, 1), QStringLiteral("0900"), QStringLiteral("Maanantai"),
                                  QStringLiteral("Viikkopalaveri"));
     writeFile({old});
@@ -220,14 +227,13 @@ TEST_F(EditorWindow, TodaysReminderIsSavedWithTodaysDateOnce) {
                                                                 QStringLiteral("Soita äidille")}
                                                         .join(kTab)}));
     EXPECT_EQ(data.read(kCopy), before);
-    EXPECT_EQ(ini().readString(QStringLiteral("MamForm"), QStringLiteral("Set"), {}),
-              QStringLiteral("9,18:00,1,3"));
-    EXPECT_EQ(ini().readString(QStringLiteral("Edi3Form"), QStringLiteral("mDay"), {}),
-              QStringLiteral("18:00"));
+    EXPECT_EQ(ini().readString(QStringLiteral("MamForm"), QStringLiteral("Set"), {}), QStringLiteral("9,18:00,1,3"));
+    EXPECT_EQ(ini().readString(QStringLiteral("Edi3Form"), QStringLiteral("mDay"), {}), QStringLiteral("18:00"));
     EXPECT_FALSE(ini().readString(QStringLiteral("MamForm"), QStringLiteral("fEdi"), {}).isEmpty());
 }
 
-TEST_F(EditorWindow, BirthdayYearlyOrOnce) {
+TEST_F(EditorWindow, BirthdayYearlyOrOnce)
+{
     for (const bool everyYear : {true, false}) {
         SCOPED_TRACE(everyYear);
         writeFile({});
@@ -266,7 +272,8 @@ TEST_F(EditorWindow, BirthdayYearlyOrOnce) {
     }
 }
 
-TEST_F(EditorWindow, CategoriesOfferTheirAlarms) {
+TEST_F(EditorWindow, CategoriesOfferTheirAlarms)
+{
     writeFile({});
     auto e = openEditor();
     type(*e, "edEvent", QStringLiteral("0900"));
@@ -301,12 +308,13 @@ TEST_F(EditorWindow, CategoriesOfferTheirAlarms) {
     EXPECT_EQ(ini().readInteger(QStringLiteral("Edi3Form"), QStringLiteral("iMeet"), 0), 30);
 }
 
-TEST_F(EditorWindow, ClickingARowFillsTheFieldsAndPutsTheChangeBack) {
-    const QString daily = reminder(QDate(2026, 3, 1), QStringLiteral("0730"),
-                                   QStringLiteral("Joka päivä") + kWholeDay, QStringLiteral("Lääkkeet"));
-    const QString birthday = reminder(QDate(2026, 8, 4), QStringLiteral("0700"), QStringLiteral("4.8.2026*"),
-                                      QStringLiteral("Syntymäpäivä Aino"), {}, QStringLiteral("19x0"),
-                                      QStringLiteral("aino@example.org"));
+TEST_F(EditorWindow, ClickingARowFillsTheFieldsAndPutsTheChangeBack)
+{
+    const QString daily = reminder(QDate(2026, 3, 1), QStringLiteral("0730"), QStringLiteral("Joka päivä") + kWholeDay,
+                                   QStringLiteral("Lääkkeet"));
+    const QString birthday =
+        reminder(QDate(2026, 8, 4), QStringLiteral("0700"), QStringLiteral("4.8.2026*"),
+                 QStringLiteral("Syntymäpäivä Aino"), {}, QStringLiteral("19x0"), QStringLiteral("aino@example.org"));
     writeFile({daily, birthday});
     auto e = openEditor();
 
@@ -352,7 +360,8 @@ TEST_F(EditorWindow, ClickingARowFillsTheFieldsAndPutsTheChangeBack) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Rivissä 2 syntymävuosi ei ole numeroina!")});
 }
 
-TEST_F(EditorWindow, LongFileRowNumbersPastNinetyNine) {
+TEST_F(EditorWindow, LongFileRowNumbersPastNinetyNine)
+{
     QStringList lines;
     for (int i = 0; i < 120; ++i)
         lines << reminder(QDate(2026, 1, 1).addDays(i), QStringLiteral("0800"), QStringLiteral("Maanantai"),
@@ -367,13 +376,12 @@ TEST_F(EditorWindow, LongFileRowNumbersPastNinetyNine) {
     EXPECT_EQ(e->cell(10, kColMessage), QStringLiteral("Rivi 10"));
 }
 
-TEST_F(EditorWindow, DeleteSavesWithoutTheRowAndUndoBringsItBack) {
-    const QStringList lines{reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("1.4.2026*"),
-                                     QStringLiteral("Yksi")),
-                            reminder(QDate(2026, 4, 2), QStringLiteral("0800"), QStringLiteral("2.4.2026*"),
-                                     QStringLiteral("Kaksi")),
-                            reminder(QDate(2026, 4, 3), QStringLiteral("0800"), QStringLiteral("3.4.2026*"),
-                                     QStringLiteral("Kolme"))};
+TEST_F(EditorWindow, DeleteSavesWithoutTheRowAndUndoBringsItBack)
+{
+    const QStringList lines{
+        reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("1.4.2026*"), QStringLiteral("Yksi")),
+        reminder(QDate(2026, 4, 2), QStringLiteral("0800"), QStringLiteral("2.4.2026*"), QStringLiteral("Kaksi")),
+        reminder(QDate(2026, 4, 3), QStringLiteral("0800"), QStringLiteral("3.4.2026*"), QStringLiteral("Kolme"))};
     writeFile(lines);
     const QByteArray original = data.read(kFile);
     auto e = openEditor();
@@ -391,18 +399,18 @@ TEST_F(EditorWindow, DeleteSavesWithoutTheRowAndUndoBringsItBack) {
     EXPECT_EQ(data.read(kFile), original);
     EXPECT_FALSE(data.exists(kCopy));
     EXPECT_EQ(e->cell(2, kColMessage), QStringLiteral("Kaksi"));
-    EXPECT_EQ(messages.texts(),
-              QStringList{data.file(kCopy) + QStringLiteral(" palautettu tiedostoksi Tiksuno3.txt")});
+    EXPECT_EQ(messages.texts(), QStringList{data.file(kCopy) + QStringLiteral(" palautettu tiedostoksi Tiksuno3.txt")});
     trigger(*e, "mnUndo"); // no copy left: nothing happens
     EXPECT_EQ(messages.texts().size(), 1);
     EXPECT_EQ(data.read(kFile), original);
 }
 
-TEST_F(EditorWindow, CopyCutAndPasteCells) {
-    const QString a = reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("Maanantai"),
-                               QStringLiteral("Kuntosali"));
-    const QString b = reminder(QDate(2026, 4, 2), QStringLiteral("0900"), QStringLiteral("Tiistai"),
-                               QStringLiteral("Uinti"));
+TEST_F(EditorWindow, CopyCutAndPasteCells)
+{
+    const QString a =
+        reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("Maanantai"), QStringLiteral("Kuntosali"));
+    const QString b =
+        reminder(QDate(2026, 4, 2), QStringLiteral("0900"), QStringLiteral("Tiistai"), QStringLiteral("Uinti"));
     writeFile({a, b});
     auto e = openEditor();
     e->grid()->setCurrentCell(0, kColMessage);
@@ -423,7 +431,8 @@ TEST_F(EditorWindow, CopyCutAndPasteCells) {
     EXPECT_EQ(fileLines(), QStringList{saved(fields.join(kTab))});
 }
 
-TEST_F(EditorWindow, PrintingGoesThroughThePrinterDialog) {
+TEST_F(EditorWindow, PrintingGoesThroughThePrinterDialog)
+{
     TempDir out;
     writeFile({});
     {
@@ -431,8 +440,8 @@ TEST_F(EditorWindow, PrintingGoesThroughThePrinterDialog) {
         trigger(*e, "mnPrint");
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ei tulostettavaa tekstiä")});
     }
-    const QStringList lines{reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("Maanantai"),
-                                     QStringLiteral("Kuntosali"))};
+    const QStringList lines{
+        reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("Maanantai"), QStringLiteral("Kuntosali"))};
     writeFile(lines);
     const QByteArray before = data.read(kFile);
     auto e = openEditor();
@@ -445,7 +454,8 @@ TEST_F(EditorWindow, PrintingGoesThroughThePrinterDialog) {
     EXPECT_EQ(messages.texts().size(), 1);
 }
 
-TEST_F(EditorWindow, SoundProgramAndTestButtons) {
+TEST_F(EditorWindow, SoundProgramAndTestButtons)
+{
     TempDir elsewhere;
     elsewhere.write(QStringLiteral("gong.wav"), QByteArray("RIFF"));
     data.write(QStringLiteral("kello.wav"), QByteArray("RIFF"));
@@ -482,7 +492,8 @@ TEST_F(EditorWindow, SoundProgramAndTestButtons) {
     EXPECT_EQ(played, QStringList{QStringLiteral("kello.wavx1")});
 }
 
-TEST_F(EditorWindow, ShowTabsAppendsTheFileToTheScratchWindow) {
+TEST_F(EditorWindow, ShowTabsAppendsTheFileToTheScratchWindow)
+{
     writeFile({QStringLiteral("46200\t0800\tMaanantai"), QString(), QStringLiteral("46100\t\tTiistai")});
     auto e = openEditor();
     TUniForm uni;
@@ -490,15 +501,16 @@ TEST_F(EditorWindow, ShowTabsAppendsTheFileToTheScratchWindow) {
     e->setScratchWindow(&uni);
     trigger(*e, "mnShowTabs");
     EXPECT_TRUE(uni.isVisible());
-    EXPECT_EQ(uni.lines(), (QStringList{QStringLiteral("vanha rivi"), QStringLiteral("<cr>"),
-                                        QStringLiteral("46100->\t->\tTiistai"),
-                                        QStringLiteral("46200->\t0800->\tMaanantai")}));
+    EXPECT_EQ(uni.lines(),
+              (QStringList{QStringLiteral("vanha rivi"), QStringLiteral("<cr>"), QStringLiteral("46100->\t->\tTiistai"),
+                           QStringLiteral("46200->\t0800->\tMaanantai")}));
 }
 
-TEST_F(EditorWindow, ClearingFieldsAndTheWholeEditor) {
-    const QString a = reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("1.4.2026"),
-                               QStringLiteral("Hääpäivä"), QStringLiteral("1000"), QStringLiteral("2001"),
-                               QStringLiteral("pari@example.org"));
+TEST_F(EditorWindow, ClearingFieldsAndTheWholeEditor)
+{
+    const QString a =
+        reminder(QDate(2026, 4, 1), QStringLiteral("0800"), QStringLiteral("1.4.2026"), QStringLiteral("Hääpäivä"),
+                 QStringLiteral("1000"), QStringLiteral("2001"), QStringLiteral("pari@example.org"));
     writeFile({a});
     auto e = openEditor();
     clickRow(*e, 1);
@@ -521,7 +533,8 @@ TEST_F(EditorWindow, ClearingFieldsAndTheWholeEditor) {
     EXPECT_EQ(e->cell(1, kColDayNumber), dn(QDate(2026, 4, 1)));
 }
 
-TEST_F(EditorWindow, ListBoxesAndCloseWriteTheSettings) {
+TEST_F(EditorWindow, ListBoxesAndCloseWriteTheSettings)
+{
     writeFile({});
     auto e = openEditor();
     e->setListLineWidth(25);
@@ -549,12 +562,12 @@ TEST_F(EditorWindow, ListBoxesAndCloseWriteTheSettings) {
     EXPECT_EQ(i.readString(QStringLiteral("Edi3Form"), QStringLiteral("mDay"), {}), QStringLiteral("07:00"));
 }
 
-TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose) {
-    writeFile(
-        {reminder(QDate(2026, 4, 1), {}, QStringLiteral("Maanantai"), QStringLiteral("ÄIDIN syntymäpäivä")),
-         reminder(QDate(2026, 4, 2), {}, QStringLiteral("Maanantai"), QStringLiteral("Kokous")),
-         reminder(QDate(2026, 4, 3), {}, QStringLiteral("Maanantai"), QStringLiteral("Sauna")),
-         reminder(QDate(2026, 4, 4), {}, QStringLiteral("Maanantai"), QStringLiteral("Hääpäivä"))});
+TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose)
+{
+    writeFile({reminder(QDate(2026, 4, 1), {}, QStringLiteral("Maanantai"), QStringLiteral("ÄIDIN syntymäpäivä")),
+               reminder(QDate(2026, 4, 2), {}, QStringLiteral("Maanantai"), QStringLiteral("Kokous")),
+               reminder(QDate(2026, 4, 3), {}, QStringLiteral("Maanantai"), QStringLiteral("Sauna")),
+               reminder(QDate(2026, 4, 4), {}, QStringLiteral("Maanantai"), QStringLiteral("Hääpäivä"))});
     auto e = openEditor();
     trigger(*e, "mnFind");
     QPointer<TLook1Form> look = e->searchWindow();
@@ -596,8 +609,8 @@ TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose) {
 
 } // namespace
 
-#include "reminders/ReminderEngine.h"
 #include "ReminderTestSupport.h"
+#include "reminders/ReminderEngine.h"
 
 namespace {
 
@@ -626,7 +639,8 @@ TEST_F(EditorWindow, SavedReminderIsFiredByTheEngineAtItsTime)
     RecordingActions due;
     RunReminderPass(data.file(kFile), QDateTime(QDate(2026, 6, 5), QTime(7, 0)), state, due);
     ASSERT_EQ(due.notices().size(), 1);
-    EXPECT_TRUE(due.notices().first().contains(QStringLiteral("Syntymäpäivä Eeva"))) << due.notices().first().toStdString();
+    EXPECT_TRUE(due.notices().first().contains(QStringLiteral("Syntymäpäivä Eeva")))
+        << due.notices().first().toStdString();
     EXPECT_TRUE(due.notices().first().contains(QStringLiteral("36"))) << due.notices().first().toStdString();
     EXPECT_TRUE(due.effects.contains(QStringLiteral("sound bird.wav 1")));
     EXPECT_TRUE(due.effects.contains(QStringLiteral("mail eeva@example.org")));

@@ -1,9 +1,9 @@
+#include "reminders/MamForm.h"
 #include "core/AppFolders.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
 #include "core/TextFile.h"
 #include "reminders/CalForm.h"
-#include "reminders/MamForm.h"
 #include "reminders/MessForm.h"
 
 #include "support/TestSupport.h"
@@ -82,7 +82,8 @@ TEST_F(ClockWindow, PassShowsTimeWeekdayAndTheMoon)
     EXPECT_EQ(form.face().lbAz->x(), 79);
     EXPECT_TRUE(form.face().lbAz->text().endsWith(QStringLiteral("°")));
     form.close();
-    EXPECT_EQ(IniFile(folder() + QStringLiteral("settings.ini")).readString(QStringLiteral("MamForm"), QStringLiteral("Utc"), {}),
+    EXPECT_EQ(IniFile(folder() + QStringLiteral("settings.ini"))
+                  .readString(QStringLiteral("MamForm"), QStringLiteral("Utc"), {}),
               QStringLiteral("1"));
 }
 
@@ -104,7 +105,8 @@ TEST_F(ClockWindow, ListOpensWithComingDatedRemindersAndCloses)
     form.toggleReminderList();
     EXPECT_EQ(form.height(), 205);
     form.close();
-    EXPECT_EQ(IniFile(folder() + QStringLiteral("settings.ini")).readInteger(QStringLiteral("MamForm"), QStringLiteral("Height"), -1),
+    EXPECT_EQ(IniFile(folder() + QStringLiteral("settings.ini"))
+                  .readInteger(QStringLiteral("MamForm"), QStringLiteral("Height"), -1),
               600);
 }
 
@@ -129,7 +131,8 @@ TEST_F(ClockWindow, CloseCopiesTheFileIntoTheBackupFolder)
 {
     TempDir backup;
     writeReminders({dated(now.date(), QStringLiteral("x"))});
-    IniFile(folder() + QStringLiteral("settings.ini")).writeString(QStringLiteral("MamForm"), QStringLiteral("Backup"), backup.path());
+    IniFile(folder() + QStringLiteral("settings.ini"))
+        .writeString(QStringLiteral("MamForm"), QStringLiteral("Backup"), backup.path());
     for (int i = 0; i < 2; ++i) {
         TMamForm form;
         form.close();

@@ -1,5 +1,5 @@
-#include "core/DateUtils.h"
 #include "reminders/ReminderList.h"
+#include "core/DateUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,15 @@ namespace {
 QString line(const QDate& day, const QString& dayText, const QString& message, const QString& eventTime = {},
              const QString& year = {}, const QString& mail = {})
 {
-    return QStringList{QString::number(DayNumber(day)), QStringLiteral("0900"), dayText, QStringLiteral("1"),
-                       QStringLiteral("bird.wav"), eventTime, message, year, mail}
+    return QStringList{QString::number(DayNumber(day)),
+                       QStringLiteral("0900"),
+                       dayText,
+                       QStringLiteral("1"),
+                       QStringLiteral("bird.wav"),
+                       eventTime,
+                       message,
+                       year,
+                       mail}
         .join(QLatin1Char('\t'));
 }
 
@@ -71,10 +78,11 @@ TEST(ReminderList, OnlyComingDatedRemindersUpToTheLimit)
 TEST(DayList, ListsOnceOnlyAndYearlyOfTheDate)
 {
     const QDate d(2026, 12, 24);
-    const QStringList file{line(d, QStringLiteral("24.12.2026*"), QStringLiteral("Kinkku uuniin"), QStringLiteral("0700")),
-                           line(d.addDays(1), QStringLiteral("25.12.2026"), QStringLiteral("Joulupäivä")),
-                           line(d, QStringLiteral("24.12.2026"), QStringLiteral("Syntymäpäivä Liisa"), QStringLiteral("18:00"),
-                                QStringLiteral("1960"), QStringLiteral("liisa@example.org"))};
+    const QStringList file{
+        line(d, QStringLiteral("24.12.2026*"), QStringLiteral("Kinkku uuniin"), QStringLiteral("0700")),
+        line(d.addDays(1), QStringLiteral("25.12.2026"), QStringLiteral("Joulupäivä")),
+        line(d, QStringLiteral("24.12.2026"), QStringLiteral("Syntymäpäivä Liisa"), QStringLiteral("18:00"),
+             QStringLiteral("1960"), QStringLiteral("liisa@example.org"))};
     const QStringList entries = DayListEntries(file, QStringLiteral("24.12.2026"));
     ASSERT_EQ(entries.size(), 4);
     EXPECT_EQ(entries[0], QStringLiteral("  07:00  Kinkku uuniin"));
@@ -132,13 +140,15 @@ TEST(MoonDisplay, AgreesWithTheBodyComputationForHelsinki)
 {
     // 2026-12-15 12:00 UT at Helsinki: the body window gives altitude 10° 44.7'
     // and azimuth 133.4 for the Moon (the values `tiksu body KUU` prints).
-    const MoonDisplay m = ComputeMoonDisplay(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC), PlaceFields{}, false);
+    const MoonDisplay m =
+        ComputeMoonDisplay(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC), PlaceFields{}, false);
     EXPECT_NEAR(m.altitude, 10 + 44.7 / 60, 0.05);
     EXPECT_NEAR(m.azimuth, 133.4, 0.1);
     EXPECT_EQ(m.altitudeText, QStringLiteral(" 11°"));
     EXPECT_EQ(m.directionText, QStringLiteral("SE"));
     EXPECT_EQ(m.percentText, "33.2");
-    const MoonDisplay deg = ComputeMoonDisplay(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC), PlaceFields{}, true);
+    const MoonDisplay deg =
+        ComputeMoonDisplay(QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC), PlaceFields{}, true);
     EXPECT_EQ(deg.directionText, QStringLiteral("133°"));
     // Empty place fields count as zero: the Moon is then seen from 0° N 0° E.
     PlaceFields empty;

@@ -73,22 +73,25 @@ TEST(AnalogClock, HandsMoveOnTheFace)
 TEST_F(ReminderWindows, DayListThenWeekThenClose)
 {
     const QDate d(2026, 12, 17);
-    data.write(QStringLiteral("Tiksuno3.txt"),
-               (QString::number(DayNumber(d)) + QStringLiteral("\t0900\t17.12.2026*\t1\tbird.wav\t\tPikkujoulu\t\t\r\n"))
-                   .toLatin1());
+    data.write(
+        QStringLiteral("Tiksuno3.txt"),
+        (QString::number(DayNumber(d)) + QStringLiteral("\t0900\t17.12.2026*\t1\tbird.wav\t\tPikkujoulu\t\t\r\n"))
+            .toLatin1());
     TCalForm cal;
     EXPECT_EQ(cal.windowTitle(), QStringLiteral("Kalenteri"));
     cal.ListDay(data.file(QStringLiteral("Tiksuno3.txt")), d, false);
     EXPECT_TRUE(cal.isVisible());
     EXPECT_EQ(cal.lines(), (QStringList{kStars51, QStringLiteral("17.12.2026  torstai"), QString(),
-                                       QStringLiteral("  Pikkujoulu"), QString()}));
+                                        QStringLiteral("  Pikkujoulu"), QString()}));
     // The weekday label's click over a day list shows the week instead.
     cal.ListWeek(data.file(QStringLiteral("Tiksuno3.txt")), QStringLiteral("maanantai  51.vk"), QDate(2026, 12, 14));
     EXPECT_EQ(cal.lines().first(), QStringLiteral("Viikko 51"));
     // Clicked again for the week it shows: it closes.
     cal.ListWeek(data.file(QStringLiteral("Tiksuno3.txt")), QStringLiteral("maanantai  51.vk"), QDate(2026, 12, 14));
     EXPECT_FALSE(cal.isVisible());
-    EXPECT_FALSE(IniFile(data.file(QStringLiteral("settings.ini"))).readString(QStringLiteral("CalForm"), QStringLiteral("fCal"), {}).isEmpty());
+    EXPECT_FALSE(IniFile(data.file(QStringLiteral("settings.ini")))
+                     .readString(QStringLiteral("CalForm"), QStringLiteral("fCal"), {})
+                     .isEmpty());
 }
 
 TEST_F(ReminderWindows, MissingFileListsNothing)

@@ -26,7 +26,8 @@ namespace {
 
 using OrbistoWindow = SkyWindows;
 
-TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing) {
+TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing)
+{
     auto form = makeOrbisto();
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Orbisto"));
     EXPECT_EQ(form->cbxPlace->currentText(), QStringLiteral("Helsinki"));
@@ -68,7 +69,8 @@ TEST_F(OrbistoWindow, FirstStartShowsHelsinkiAndThePcTimeWritingNothing) {
     EXPECT_EQ(orbistoKey("ResFonts"), QStringLiteral("-1"));
 }
 
-TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen) {
+TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen)
+{
     makeOrbisto()->close();
     auto form = makeOrbisto();
     const QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
@@ -78,12 +80,12 @@ TEST_F(OrbistoWindow, SecondStartWritesTheDefaultPositionsOfTheScreen) {
     EXPECT_EQ(orbistoKey("fIdentify"), QStringLiteral("1,21,1"));
 }
 
-TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack) {
-    dir.write(QStringLiteral("settings.ini"),
-              "[OrbistoForm]\r\nLatDeg=33\r\nLatMin=27\r\nLatPos=S\r\nLonDeg=70\r\n"
-              "LonMin=40\r\nLonPos=W\r\nHeight=520\r\nPlace=Santiago\r\nTemp=25\r\n"
-              "Pressure=1002\r\nDif=4\r\nDelta=69.2\r\nPcTime=0\r\n"
-              "fOrbisto=1,40,60\r\n");
+TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack)
+{
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nLatDeg=33\r\nLatMin=27\r\nLatPos=S\r\nLonDeg=70\r\n"
+                                              "LonMin=40\r\nLonPos=W\r\nHeight=520\r\nPlace=Santiago\r\nTemp=25\r\n"
+                                              "Pressure=1002\r\nDif=4\r\nDelta=69.2\r\nPcTime=0\r\n"
+                                              "fOrbisto=1,40,60\r\n");
     auto form = makeOrbisto();
     const ObservingPlace p = form->place();
     EXPECT_EQ(p.place, QStringLiteral("Santiago"));
@@ -103,7 +105,8 @@ TEST_F(OrbistoWindow, StoredPlaceAndOtherTimeComeBack) {
     EXPECT_EQ(makeOrbisto()->Edit5->text(), QStringLiteral("-2"));
 }
 
-TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime) {
+TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime)
+{
     auto form = makeOrbisto();
     form->show();
     for (QRadioButton* source : {form->rbPcTime, form->rbOthTime}) {
@@ -134,7 +137,8 @@ TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace) {
+TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace)
+{
     auto form = makeOrbisto();
     form->show();
     form->cbxPlace->setCurrentText(QStringLiteral("Santiago"));
@@ -143,7 +147,8 @@ TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace) {
     EXPECT_EQ(form->edLocTime->text(), QStringLiteral("06:00:00"));
 }
 
-TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference) {
+TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference)
+{
     auto form = makeOrbisto();
     form->setDate(QDate(2024, 7, 10));
     EXPECT_EQ(form->Edit5->text(), QStringLiteral("-3"));
@@ -162,7 +167,8 @@ TEST_F(OrbistoWindow, PickedDateSwitchesTheSummerDifference) {
     EXPECT_TRUE(form->Panel4->isVisibleTo(form.get()));
 }
 
-TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses) {
+TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses)
+{
     auto form = makeOrbisto();
     QWidget jupiter;
     form->setJupiterWindow(&jupiter);
@@ -176,7 +182,8 @@ TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses) {
     EXPECT_FALSE(jupiter.isVisible());
 }
 
-TEST_F(OrbistoWindow, ClockButtonAndTimeLabel) {
+TEST_F(OrbistoWindow, ClockButtonAndTimeLabel)
+{
     auto form = makeOrbisto();
     now = now.addSecs(3 * 3600 + 125);
     form->Timer1Timer();
@@ -194,7 +201,8 @@ TEST_F(OrbistoWindow, ClockButtonAndTimeLabel) {
     EXPECT_EQ(form->lbWeekday->text(), QStringLiteral("tiistai"));
 }
 
-TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected) {
+TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected)
+{
     const struct {
         const char* degrees;
         const char* minutes;
@@ -220,21 +228,21 @@ TEST_F(OrbistoWindow, BadLatitudeMinutesAreReportedAndSelected) {
     }
 }
 
-TEST_F(OrbistoWindow, MissingPlaceListIsReportedAndLeavesTheListEmpty) {
+TEST_F(OrbistoWindow, MissingPlaceListIsReportedAndLeavesTheListEmpty)
+{
     QFile::remove(dir.file(QStringLiteral("Positiot.txt")));
     auto form = makeOrbisto();
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
     EXPECT_EQ(form->cbxPlace->count(), 0);
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("60"));
     messages.clear();
     QTest::mouseClick(form->findChild<QPushButton*>(QStringLiteral("BitBtn1")), Qt::LeftButton);
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaPositiot.txt")});
     EXPECT_FALSE(dir.exists(QStringLiteral("Positiot.txt")));
 }
 
-TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow) {
+TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow)
+{
     auto form = makeOrbisto();
     form->cbxPlace->setCurrentText(QStringLiteral("Mökki"));
     form->Edit1->setText(QStringLiteral("61"));
@@ -255,7 +263,8 @@ TEST_F(OrbistoWindow, SaveButtonAppendsTheFieldsOfThisWindow) {
     EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), skytest::kPlaces + "M\xF6kki=61_5_N,24__E,-2\r\n");
 }
 
-TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped) {
+TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped)
+{
     auto form = makeOrbisto();
     form->show();
     form->Edit1->setText(QStringLiteral(""));
@@ -278,7 +287,8 @@ TEST_F(OrbistoWindow, ClosingWritesTheFieldsAsTyped) {
     EXPECT_EQ(orbistoKey("Temp"), QStringLiteral("kylmä"));
 }
 
-TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows) {
+TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows)
+{
     auto form = makeOrbisto();
     QSignalSpy body(form.get(), &TOrbistoForm::bodyRequested);
     const struct {
@@ -318,7 +328,8 @@ TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows) {
     EXPECT_EQ(body.count(), count);
 }
 
-TEST_F(OrbistoWindow, HelpOpensTheShippedPage) {
+TEST_F(OrbistoWindow, HelpOpensTheShippedPage)
+{
     skytest::UrlCatcher catcher(QStringLiteral("file"));
     auto form = makeOrbisto();
     form->findChild<QAction*>(QStringLiteral("Neuvoja1"))->trigger();
@@ -330,7 +341,8 @@ TEST_F(OrbistoWindow, HelpOpensTheShippedPage) {
     EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("Taivaankappale")));
 }
 
-TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed) {
+TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed)
+{
     auto form = makeOrbisto();
     QTimer::singleShot(0, [&] {
         TMaboutBox* box = form->aboutBox();
@@ -341,8 +353,7 @@ TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClose
             texts << l->text();
         const QString all = texts.join(QLatin1Char('\n'));
         EXPECT_TRUE(all.contains(QStringLiteral("Orbisto")));
-        EXPECT_TRUE(
-            all.contains(QStringLiteral("Käytetyt tähtitieteelliset kaavat ovat peräisin kirjasta\n")));
+        EXPECT_TRUE(all.contains(QStringLiteral("Käytetyt tähtitieteelliset kaavat ovat peräisin kirjasta\n")));
         EXPECT_TRUE(all.contains(QStringLiteral("Astronomical Algorithms")));
         EXPECT_TRUE(all.contains(QStringLiteral("1991")));
         EXPECT_TRUE(all.contains(QStringLiteral("mailto:") + TMaboutBox::mailAddress()));
@@ -353,7 +364,8 @@ TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClose
     EXPECT_FALSE(form->aboutBox());
 }
 
-TEST_F(OrbistoWindow, PrintsItsImageThroughThePrintDialog) {
+TEST_F(OrbistoWindow, PrintsItsImageThroughThePrintDialog)
+{
     auto form = makeOrbisto();
     form->show();
     const QString pdf = dir.file(QStringLiteral("orbisto.pdf"));

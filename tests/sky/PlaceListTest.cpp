@@ -15,17 +15,17 @@ const QByteArray kList = "Helsinki=60_9.7_N,24_57.3_E,-2\r\n"
                          "Bad=60_9.7,24_57.3_E,-2\n"
                          "Helsinki=1_1_S,1_1_W,9\r\n";
 
-QStringList listLines() {
-    return SplitLines(FromCp1252(kList));
+QStringList listLines() { return SplitLines(FromCp1252(kList)); }
+
+TEST(PlaceList, NamesInFileOrderWithoutNamelessLines)
+{
+    EXPECT_EQ(PlaceNames(listLines()),
+              (QStringList{QStringLiteral("Helsinki"), QStringLiteral("Hämeenlinna"), QStringLiteral("Santiago"),
+                           QStringLiteral("Nowhere"), QStringLiteral("Bad"), QStringLiteral("Helsinki")}));
 }
 
-TEST(PlaceList, NamesInFileOrderWithoutNamelessLines) {
-    EXPECT_EQ(PlaceNames(listLines()), (QStringList{QStringLiteral("Helsinki"), QStringLiteral("Hämeenlinna"),
-                                                    QStringLiteral("Santiago"), QStringLiteral("Nowhere"),
-                                                    QStringLiteral("Bad"), QStringLiteral("Helsinki")}));
-}
-
-TEST(PlaceList, FindsTheFirstLineWithoutRegardToCase) {
+TEST(PlaceList, FindsTheFirstLineWithoutRegardToCase)
+{
     const struct {
         const char16_t* name;
         const char* expected;
@@ -39,7 +39,8 @@ TEST(PlaceList, FindsTheFirstLineWithoutRegardToCase) {
             << QString::fromUtf16(c.name).toStdString();
 }
 
-TEST(PlaceList, CoordinatesOfALine) {
+TEST(PlaceList, CoordinatesOfALine)
+{
     struct Case {
         const char* text;
         const char *latDeg, *latMin;
@@ -71,8 +72,9 @@ TEST(PlaceList, CoordinatesOfALine) {
 }
 
 class SavePlace : public ::testing::Test {
-  protected:
-    SavePlace() {
+protected:
+    SavePlace()
+    {
         dir.write(QStringLiteral("Positiot.txt"), kList);
         place.place = QStringLiteral("Oulu");
         place.latDeg = QStringLiteral("65");
@@ -86,20 +88,20 @@ class SavePlace : public ::testing::Test {
     ObservingPlace place;
 };
 
-TEST_F(SavePlace, AppendsANewPlaceAsTyped) {
+TEST_F(SavePlace, AppendsANewPlaceAsTyped)
+{
     place.place = QStringLiteral("Äkäslompolo");
     place.north = false;
     place.west = true;
     EXPECT_EQ(SavePlaceToList(path(), place), SavePlaceResult::Saved);
     // The rewrite ends every line with CR LF, the lone LF of the list included.
     const QByteArray before = QByteArray(kList).replace("-2\n", "-2\r\n");
-    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")),
-              before + "\xC4k\xE4slompolo=65_1.0_S,25_28.2_W,-2\r\n");
-    EXPECT_EQ(SavePlaceMessage(SavePlaceResult::Saved),
-              QStringLiteral("Positio tallennettu tiedostoon Positiot.txt"));
+    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), before + "\xC4k\xE4slompolo=65_1.0_S,25_28.2_W,-2\r\n");
+    EXPECT_EQ(SavePlaceMessage(SavePlaceResult::Saved), QStringLiteral("Positio tallennettu tiedostoon Positiot.txt"));
 }
 
-TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing) {
+TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing)
+{
     const auto variant = [this](auto change) {
         ObservingPlace p = place;
         change(p);
@@ -109,8 +111,7 @@ TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing) {
         ObservingPlace place;
         SavePlaceResult result;
     } cases[] = {
-        {variant([](ObservingPlace& p) { p.place = QStringLiteral("HELSINKI"); }),
-         SavePlaceResult::AlreadyListed},
+        {variant([](ObservingPlace& p) { p.place = QStringLiteral("HELSINKI"); }), SavePlaceResult::AlreadyListed},
         {variant([](ObservingPlace& p) { p.place.clear(); }), SavePlaceResult::MissingFields},
         {variant([](ObservingPlace& p) { p.latDeg.clear(); }), SavePlaceResult::MissingFields},
         {variant([](ObservingPlace& p) { p.lonDeg.clear(); }), SavePlaceResult::MissingFields},
@@ -123,7 +124,8 @@ TEST_F(SavePlace, ListedOrIncompletePlacesWriteNothing) {
     EXPECT_EQ(SavePlaceMessage(SavePlaceResult::MissingFields), QStringLiteral("Koordinaatit puuttuvat"));
 }
 
-TEST_F(SavePlace, AMissingListIsNotCreated) {
+TEST_F(SavePlace, AMissingListIsNotCreated)
+{
     const QString missing = dir.file(QStringLiteral("sub/Positiot.txt"));
     EXPECT_EQ(SavePlaceToList(missing, place), SavePlaceResult::FileMissing);
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -135,9 +137,9 @@ TEST_F(SavePlace, AMissingListIsNotCreated) {
 } // namespace
 
 namespace {
-TEST(PlaceList, EveryShippedPlaceReads) {
-    const PlaceListFile list =
-        ReadPlaceList(testsupport::sourceDataFolder() + QStringLiteral("Positiot.txt"));
+TEST(PlaceList, EveryShippedPlaceReads)
+{
+    const PlaceListFile list = ReadPlaceList(testsupport::sourceDataFolder() + QStringLiteral("Positiot.txt"));
     ASSERT_TRUE(list.exists);
     ASSERT_GT(list.lines.size(), 100);
     for (const QString& line : list.lines) {

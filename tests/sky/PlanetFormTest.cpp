@@ -23,9 +23,10 @@ using skytest::SkyWindows;
 namespace {
 
 class BodyWindow : public SkyWindows {
-  protected:
+protected:
     BodyWindow() : sky(makeOrbisto()), body(std::make_unique<TPlanetForm>(sky.get())) {}
-    void show(const char* name) {
+    void show(const char* name)
+    {
         sky->Label9->setText(QString::fromLatin1(name));
         emit sky->bodyRequested();
     }
@@ -33,7 +34,8 @@ class BodyWindow : public SkyWindows {
     std::unique_ptr<TPlanetForm> body;
 };
 
-TEST_F(BodyWindow, VisibleControlsFollowTheBody) {
+TEST_F(BodyWindow, VisibleControlsFollowTheBody)
+{
     const struct {
         const char* name;
         bool phase, twilight, magnitude, satellites;
@@ -48,9 +50,8 @@ TEST_F(BodyWindow, VisibleControlsFollowTheBody) {
         EXPECT_TRUE(b.isVisible());
         EXPECT_EQ(b.windowTitle(), QStringLiteral("Taivaankappale"));
         EXPECT_EQ(b.Label12->text(), QString::fromLatin1(c.name));
-        for (const QWidget* w :
-             {static_cast<const QWidget*>(b.Label22), static_cast<const QWidget*>(b.lblPros),
-              static_cast<const QWidget*>(b.PaintBox1)})
+        for (const QWidget* w : {static_cast<const QWidget*>(b.Label22), static_cast<const QWidget*>(b.lblPros),
+                                 static_cast<const QWidget*>(b.PaintBox1)})
             EXPECT_EQ(w->isVisible(), c.phase) << c.name << " " << w->objectName().toStdString();
         EXPECT_EQ(b.pnlTwilight->isVisible(), c.twilight) << c.name;
         EXPECT_EQ(b.lbMagn->isVisible(), c.magnitude) << c.name;
@@ -69,7 +70,8 @@ struct CliBody {
     QStringList reportLabels, reportValues;
 };
 
-CliBody RunCli(const QStringList& args) {
+CliBody RunCli(const QStringList& args)
+{
     QProcess p;
     p.start(QStringLiteral(TIKSU_CLI), QStringList{QStringLiteral("body")} + args);
     EXPECT_TRUE(p.waitForFinished(60000));
@@ -93,7 +95,8 @@ CliBody RunCli(const QStringList& args) {
     return out;
 }
 
-TEST_F(BodyWindow, ShowsWhatTheCommandLineShowsForTheSameInputs) {
+TEST_F(BodyWindow, ShowsWhatTheCommandLineShowsForTheSameInputs)
+{
     const struct {
         const char* name;
         QDate date;
@@ -109,12 +112,10 @@ TEST_F(BodyWindow, ShowsWhatTheCommandLineShowsForTheSameInputs) {
         sky->edDelta->clear();
         show(c.name);
         const TPlanetForm& b = *body;
-        const CliBody cli =
-            RunCli({QString::fromLatin1(c.name), QStringLiteral("--date"),
-                    c.date.toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("--time"),
-                    QString::fromLatin1(c.time), QStringLiteral("--lat"), QStringLiteral("60:9.7N"),
-                    QStringLiteral("--lon"), QStringLiteral("24:57.3E"), QStringLiteral("--diff"),
-                    sky->Edit5->text()});
+        const CliBody cli = RunCli(
+            {QString::fromLatin1(c.name), QStringLiteral("--date"), c.date.toString(QStringLiteral("yyyy-MM-dd")),
+             QStringLiteral("--time"), QString::fromLatin1(c.time), QStringLiteral("--lat"), QStringLiteral("60:9.7N"),
+             QStringLiteral("--lon"), QStringLiteral("24:57.3E"), QStringLiteral("--diff"), sky->Edit5->text()});
         const QString none;
         const std::pair<const char16_t*, QString> expected[] = {
             {u"Taivaankappale", b.Label12->text()},
@@ -151,7 +152,8 @@ TEST_F(BodyWindow, ShowsWhatTheCommandLineShowsForTheSameInputs) {
     }
 }
 
-TEST_F(BodyWindow, InvalidPlaceRaisesTheSkyWindowAndLeavesTheFieldsClear) {
+TEST_F(BodyWindow, InvalidPlaceRaisesTheSkyWindowAndLeavesTheFieldsClear)
+{
     show("AURINKO");
     ASSERT_FALSE(body->Edit5->text().isEmpty());
     sky->hide();
@@ -159,8 +161,8 @@ TEST_F(BodyWindow, InvalidPlaceRaisesTheSkyWindowAndLeavesTheFieldsClear) {
     sky->Edit2->setText(QStringLiteral("30"));
     show("KUU");
     EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral(
-                  "Anna sijainti asteina ja minuutteina; korkeus, paine ja lämpötila kokonaislukuina")});
+              QStringList{
+                  QStringLiteral("Anna sijainti asteina ja minuutteina; korkeus, paine ja lämpötila kokonaislukuina")});
     EXPECT_TRUE(sky->isVisible());
     for (QLineEdit* e : {body->Edit1, body->Edit3, body->Edit5, body->Edit7, body->Edit11, body->Edit4})
         EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
@@ -183,7 +185,8 @@ TEST_F(BodyWindow, InvalidPlaceRaisesTheSkyWindowAndLeavesTheFieldsClear) {
     }
 }
 
-TEST_F(BodyWindow, EmptyMinutesBecomeZeroInTheSkyWindow) {
+TEST_F(BodyWindow, EmptyMinutesBecomeZeroInTheSkyWindow)
+{
     sky->Edit2->clear();
     sky->Edit4->clear();
     show("AURINKO");
@@ -193,7 +196,8 @@ TEST_F(BodyWindow, EmptyMinutesBecomeZeroInTheSkyWindow) {
     EXPECT_EQ(body->Memo2->toPlainText().split(QLatin1Char('\n')).front(), QStringLiteral("60° 00' 0.00''"));
 }
 
-TEST_F(BodyWindow, BadTimeIsReported) {
+TEST_F(BodyWindow, BadTimeIsReported)
+{
     for (const char* time : {"25:00:00", "12:61:00"}) {
         messages.clear();
         sky->edtTime->setText(QString::fromLatin1(time));
@@ -203,7 +207,8 @@ TEST_F(BodyWindow, BadTimeIsReported) {
     }
 }
 
-TEST_F(BodyWindow, DeltaTFieldIsFilledWhenEmptyAndReadWhenTyped) {
+TEST_F(BodyWindow, DeltaTFieldIsFilledWhenEmptyAndReadWhenTyped)
+{
     sky->setDate(QDate(2023, 3, 1));
     sky->edDelta->clear();
     show("AURINKO");
@@ -222,7 +227,8 @@ TEST_F(BodyWindow, DeltaTFieldIsFilledWhenEmptyAndReadWhenTyped) {
     EXPECT_EQ(body->Edit3->text(), QStringLiteral("68.0 sek"));
 }
 
-TEST_F(BodyWindow, SunFarBelowTheHorizonHidesTheRefractionPanel) {
+TEST_F(BodyWindow, SunFarBelowTheHorizonHidesTheRefractionPanel)
+{
     sky->edtTime->setText(QStringLiteral("22:00:00"));
     show("AURINKO");
     EXPECT_TRUE(body->Edit11->text().startsWith(QLatin1Char('-')));
@@ -234,7 +240,8 @@ TEST_F(BodyWindow, SunFarBelowTheHorizonHidesTheRefractionPanel) {
 }
 
 // Lit and dark pixels of the painted phase picture.
-std::pair<int, int> LitAndDark(const QImage& image) {
+std::pair<int, int> LitAndDark(const QImage& image)
+{
     int lit = 0, dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
@@ -245,7 +252,8 @@ std::pair<int, int> LitAndDark(const QImage& image) {
     return {lit, dark};
 }
 
-TEST_F(BodyWindow, MoonPhasePictureIsPaintedFromItsLabels) {
+TEST_F(BodyWindow, MoonPhasePictureIsPaintedFromItsLabels)
+{
     sky->setDate(QDate(2024, 1, 18));
     sky->edtTime->setText(QStringLiteral("03:53:00"));
     show("KUU");
@@ -267,7 +275,8 @@ TEST_F(BodyWindow, MoonPhasePictureIsPaintedFromItsLabels) {
     EXPECT_EQ(fullDark, 0);
 }
 
-TEST_F(BodyWindow, PhaseImageNeedsReadableTexts) {
+TEST_F(BodyWindow, PhaseImageNeedsReadableTexts)
+{
     EXPECT_TRUE(MoonPhaseImage(QStringLiteral("x"), QStringLiteral("90"), QSize(68, 68), Qt::gray).isNull());
     EXPECT_TRUE(MoonPhaseImage(QStringLiteral("50"), QString(), QSize(68, 68), Qt::gray).isNull());
     // Waxing: the lit half on the right; waning: on the left.
@@ -283,7 +292,8 @@ TEST_F(BodyWindow, PhaseImageNeedsReadableTexts) {
     }
 }
 
-TEST_F(BodyWindow, PositionIsKeptInTheSettings) {
+TEST_F(BodyWindow, PositionIsKeptInTheSettings)
+{
     dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,120,340\r\n");
     TPlanetForm window(sky.get());
     EXPECT_EQ(window.pos(), QPoint(340, 120));
@@ -298,7 +308,8 @@ TEST_F(BodyWindow, PositionIsKeptInTheSettings) {
     EXPECT_EQ(orbistoKey("fPlanet"), QStringLiteral("0,%1,%2").arg(window.y()).arg(window.x()));
 }
 
-TEST_F(BodyWindow, SatellitesGiveTheJupiterWindowDynamicalTime) {
+TEST_F(BodyWindow, SatellitesGiveTheJupiterWindowDynamicalTime)
+{
     sky->setDate(QDate(2000, 1, 1));
     sky->edtTime->setText(QStringLiteral("12:00:00"));
     show("JUPITER");
@@ -316,7 +327,8 @@ TEST_F(BodyWindow, SatellitesGiveTheJupiterWindowDynamicalTime) {
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Anna aika hh:mm:ss")});
 }
 
-TEST_F(BodyWindow, PrintsItsImage) {
+TEST_F(BodyWindow, PrintsItsImage)
+{
     show("KUU");
     const QString pdf = dir.file(QStringLiteral("body.pdf"));
     Dialogs::setNextPrint(true, pdf);

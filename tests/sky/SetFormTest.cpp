@@ -28,36 +28,38 @@ struct ClockRecord {
 };
 
 class SettingsWindow : public SkyWindows {
-  protected:
-    SettingsWindow() {
+protected:
+    SettingsWindow()
+    {
         ClockWindowLink link;
         link.expandedHeight = [this] { return clock.expandedHeight; };
         link.setExpandedHeight = [this](int h) { clock.newHeight = h; };
         link.setUtc = [this](bool on) { clock.utc = on; };
-        link.setScrollBars = [this](bool memo, bool calendar) {
-            clock.scrollBars = std::pair{memo, calendar};
-        };
+        link.setScrollBars = [this](bool memo, bool calendar) { clock.scrollBars = std::pair{memo, calendar}; };
         link.setSettingsView = [this](bool on) { clock.settingsView = on; };
         SetClockWindowLink(link);
         SetSkyNoticeSink([this](const QString& text) { notices << text; });
         QDir().mkpath(program());
         orbisto = makeOrbisto();
     }
-    ~SettingsWindow() override {
+    ~SettingsWindow() override
+    {
         delete form;
         SetClockWindowLink({});
         SetSkyNoticeSink({});
     }
     QString program() const { return dir.path() + QStringLiteral("prog/"); }
     QString normal() const { return dir.path() + QStringLiteral("home/Pirkom/Tiksuno3/"); }
-    TSetForm* open() {
+    TSetForm* open()
+    {
         form = new TSetForm(orbisto.get());
         form->setProgramFolder(program());
         form->setNormalFolder(normal());
         form->show();
         return form;
     }
-    QString key(const QString& folder, const char* section, const char* name) const {
+    QString key(const QString& folder, const char* section, const char* name) const
+    {
         return IniFile(folder + QStringLiteral("settings.ini"))
             .readString(QString::fromLatin1(section), QString::fromLatin1(name), QStringLiteral("-1"));
     }
@@ -70,7 +72,8 @@ class SettingsWindow : public SkyWindows {
 
 // With no place stored the window shows the sky window's place, so that an
 // OK cannot store an empty place over it.
-TEST_F(SettingsWindow, FreshSettingsShowTheSkyWindowsPlaceWithOnlyMemoTicked) {
+TEST_F(SettingsWindow, FreshSettingsShowTheSkyWindowsPlaceWithOnlyMemoTicked)
+{
     TSetForm* f = open();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Asetukset"));
     EXPECT_EQ(f->Edit1->text(), QStringLiteral("60"));
@@ -95,12 +98,12 @@ TEST_F(SettingsWindow, FreshSettingsShowTheSkyWindowsPlaceWithOnlyMemoTicked) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(SettingsWindow, StoredKeysFillTheWindow) {
-    dir.write(
-        QStringLiteral("settings.ini"),
-        "[OrbistoForm]\r\nLatDeg=65\r\nLatMin=1.0\r\nLatPos=N\r\nLonDeg=25\r\nLonMin=28.2\r\nLonPos=E\r\n"
-        "Place=Oulu\r\nDif=-2\r\nTemp=5\r\n"
-        "[MamForm]\r\nUtc=1\r\nMemoScr=0\r\nCalScr=1\r\nMoonAz=1\r\nEvery=1\r\nPlanet=1\r\n");
+TEST_F(SettingsWindow, StoredKeysFillTheWindow)
+{
+    dir.write(QStringLiteral("settings.ini"),
+              "[OrbistoForm]\r\nLatDeg=65\r\nLatMin=1.0\r\nLatPos=N\r\nLonDeg=25\r\nLonMin=28.2\r\nLonPos=E\r\n"
+              "Place=Oulu\r\nDif=-2\r\nTemp=5\r\n"
+              "[MamForm]\r\nUtc=1\r\nMemoScr=0\r\nCalScr=1\r\nMoonAz=1\r\nEvery=1\r\nPlanet=1\r\n");
     TSetForm* f = open();
     EXPECT_EQ(f->cbxPlace->currentText(), QStringLiteral("Oulu"));
     EXPECT_EQ(f->Edit1->text(), QStringLiteral("65"));
@@ -121,7 +124,8 @@ TEST_F(SettingsWindow, StoredKeysFillTheWindow) {
     EXPECT_EQ(clock.settingsView, std::optional<bool>(true));
 }
 
-TEST_F(SettingsWindow, ChoosingAPlaceFillsTheFields) {
+TEST_F(SettingsWindow, ChoosingAPlaceFillsTheFields)
+{
     TSetForm* f = open();
     f->Edit5->setText(QStringLiteral("+7"));
     emit f->cbxPlace->textActivated(QStringLiteral("Helsinki"));
@@ -148,7 +152,8 @@ TEST_F(SettingsWindow, ChoosingAPlaceFillsTheFields) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(SettingsWindow, OkStoresAppliesAndCloses) {
+TEST_F(SettingsWindow, OkStoresAppliesAndCloses)
+{
     TSetForm* f = open();
     f->cbxPlace->setCurrentText(QStringLiteral("Tampere"));
     f->Edit1->setText(QStringLiteral("61"));
@@ -177,15 +182,12 @@ TEST_F(SettingsWindow, OkStoresAppliesAndCloses) {
         const char* key;
         const char* value;
     } stored[] = {
-        {"OrbistoForm", "Place", "Tampere"},  {"OrbistoForm", "LatDeg", "61"},
-        {"OrbistoForm", "LatMin", "29.9"},    {"OrbistoForm", "LonDeg", "23"},
-        {"OrbistoForm", "LonMin", "45.6"},    {"OrbistoForm", "LatPos", "N"},
-        {"OrbistoForm", "LonPos", "W"},       {"OrbistoForm", "Dif", "abc"},
-        {"OrbistoForm", "Height", "110"},     {"OrbistoForm", "Pressure", "1000"},
-        {"OrbistoForm", "Temp", "-3"},        {"MamForm", "Utc", "1"},
-        {"MamForm", "MemoScr", "0"},          {"MamForm", "CalScr", "1"},
-        {"MamForm", "MoonAz", "1"},           {"MamForm", "Every", "0"},
-        {"MamForm", "Backup", "/media/usb/"}, {"MamForm", "DataPath", "-1"},
+        {"OrbistoForm", "Place", "Tampere"}, {"OrbistoForm", "LatDeg", "61"},      {"OrbistoForm", "LatMin", "29.9"},
+        {"OrbistoForm", "LonDeg", "23"},     {"OrbistoForm", "LonMin", "45.6"},    {"OrbistoForm", "LatPos", "N"},
+        {"OrbistoForm", "LonPos", "W"},      {"OrbistoForm", "Dif", "abc"},        {"OrbistoForm", "Height", "110"},
+        {"OrbistoForm", "Pressure", "1000"}, {"OrbistoForm", "Temp", "-3"},        {"MamForm", "Utc", "1"},
+        {"MamForm", "MemoScr", "0"},         {"MamForm", "CalScr", "1"},           {"MamForm", "MoonAz", "1"},
+        {"MamForm", "Every", "0"},           {"MamForm", "Backup", "/media/usb/"}, {"MamForm", "DataPath", "-1"},
     };
     for (const auto& s : stored)
         EXPECT_EQ(key(dir.path(), s.section, s.key), QString::fromUtf8(s.value)) << s.key;
@@ -203,7 +205,8 @@ TEST_F(SettingsWindow, OkStoresAppliesAndCloses) {
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
-TEST_F(SettingsWindow, ExpandedHeightFromTheBox) {
+TEST_F(SettingsWindow, ExpandedHeightFromTheBox)
+{
     const struct {
         const char* text;
         int height;
@@ -217,7 +220,8 @@ TEST_F(SettingsWindow, ExpandedHeightFromTheBox) {
     }
 }
 
-TEST_F(SettingsWindow, SwitchToPortableKeepsTheProgramsFileAndOkTellsThePathChanged) {
+TEST_F(SettingsWindow, SwitchToPortableKeepsTheProgramsFileAndOkTellsThePathChanged)
+{
     dir.write(QStringLiteral("Tiksuno3.txt"), "datan\r\n");
     dir.write(QStringLiteral("prog/Tiksuno3.txt"), "ohjelman\r\n");
     TSetForm* f = open();
@@ -231,15 +235,15 @@ TEST_F(SettingsWindow, SwitchToPortableKeepsTheProgramsFileAndOkTellsThePathChan
                                     QStringLiteral("Tiksuno3.txt kopioitu hakemistoon ") + program()}));
 
     f->btnOkClick();
-    EXPECT_EQ(messages.texts(),
-              QStringList{QStringLiteral("Asetustiedostojen polku vaihdettu\n"
-                                         "ja aputiedostot kopioitava vanhasta uuteen paikkaan")});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Asetustiedostojen polku vaihdettu\n"
+                                                           "ja aputiedostot kopioitava vanhasta uuteen paikkaan")});
     EXPECT_EQ(key(program(), "MamForm", "DataPath"), program());
     EXPECT_EQ(key(program(), "OrbistoForm", "LatDeg"), QStringLiteral("60")); // the place shown, not an empty one
     EXPECT_EQ(key(dir.path(), "MamForm", "DataPath"), QStringLiteral("-1"));
 }
 
-TEST_F(SettingsWindow, SwitchBackToNormal) {
+TEST_F(SettingsWindow, SwitchBackToNormal)
+{
     dir.write(QStringLiteral("prog/portable.ini"), " \r\n");
     dir.write(QStringLiteral("prog/Tiksuno3.txt"), "ohjelman\r\n");
     TSetForm* f = open();
@@ -253,15 +257,15 @@ TEST_F(SettingsWindow, SwitchBackToNormal) {
     EXPECT_EQ(dir.read(QStringLiteral("home/Pirkom/Tiksuno3/Tiksuno3.txt")), QByteArray("ohjelman\r\n"));
     EXPECT_EQ(f->edPath->text(), normal());
     EXPECT_EQ(notices,
-              (QStringList{QStringLiteral("´portable.ini´  poistettu Tiksuno3.txt kopioitu hakemistoon "),
-                           normal()}));
+              (QStringList{QStringLiteral("´portable.ini´  poistettu Tiksuno3.txt kopioitu hakemistoon "), normal()}));
     // Portable again: the type before this latest switch is remembered.
     QTest::mouseClick(f->ChangeType1, Qt::LeftButton);
     EXPECT_EQ(f->lbProgram->text(), QStringLiteral("Portable"));
     EXPECT_EQ(f->typeAtOpening(), QStringLiteral("Normal"));
 }
 
-TEST_F(SettingsWindow, PortableWithoutItsMarker) {
+TEST_F(SettingsWindow, PortableWithoutItsMarker)
+{
     dir.write(QStringLiteral("prog/portable.ini"), " \r\n");
     TSetForm* f = open();
     QFile::remove(program() + QStringLiteral("portable.ini"));
@@ -272,14 +276,16 @@ TEST_F(SettingsWindow, PortableWithoutItsMarker) {
     EXPECT_TRUE(notices.isEmpty());
 }
 
-TEST_F(SettingsWindow, MissingPlaceList) {
+TEST_F(SettingsWindow, MissingPlaceList)
+{
     QFile::remove(dir.file(QStringLiteral("Positiot.txt")));
     TSetForm* f = open();
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Tiedostoa ei löydy Positiot.txt")});
     EXPECT_EQ(f->cbxPlace->count(), 0);
 }
 
-TEST_F(SettingsWindow, BackupFolderFromTheChooser) {
+TEST_F(SettingsWindow, BackupFolderFromTheChooser)
+{
     TSetForm* f = open();
     Dialogs::setNextFolder(QStringLiteral("/media/usb/varmuus"));
     QTest::mouseClick(f->Button2, Qt::LeftButton);
@@ -292,7 +298,8 @@ TEST_F(SettingsWindow, BackupFolderFromTheChooser) {
 } // namespace
 
 namespace {
-TEST_F(SettingsWindow, SaveButtonSavesTheSkyWindowsPlace) {
+TEST_F(SettingsWindow, SaveButtonSavesTheSkyWindowsPlace)
+{
     TSetForm* f = open();
     f->cbxPlace->setCurrentText(QStringLiteral("Asetuksista"));
     f->Edit1->setText(QStringLiteral("1"));
@@ -300,7 +307,6 @@ TEST_F(SettingsWindow, SaveButtonSavesTheSkyWindowsPlace) {
     orbisto->cbxPlace->setCurrentText(QStringLiteral("Taivaalta"));
     QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Positio tallennettu tiedostoon Positiot.txt")});
-    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")),
-              skytest::kPlaces + "Taivaalta=60_9.7_N,24_57.3_E,-2\r\n");
+    EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), skytest::kPlaces + "Taivaalta=60_9.7_N,24_57.3_E,-2\r\n");
 }
 } // namespace

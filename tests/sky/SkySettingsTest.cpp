@@ -8,11 +8,13 @@ using testsupport::TempDir;
 
 namespace {
 
-QString orbisto(const IniFile& ini, const char* key) {
+QString orbisto(const IniFile& ini, const char* key)
+{
     return ini.readString(kOrbistoSection, QString::fromLatin1(key), QStringLiteral("-1"));
 }
 
-TEST(ScreenLayout, KindFromDpiAndWidth) {
+TEST(ScreenLayout, KindFromDpiAndWidth)
+{
     const struct {
         double dpi;
         int width;
@@ -22,7 +24,8 @@ TEST(ScreenLayout, KindFromDpiAndWidth) {
         EXPECT_EQ(ScreenKind(c.dpi, c.width), c.kind) << c.dpi << " " << c.width;
 }
 
-TEST(ScreenLayout, DefaultPositionsByKind) {
+TEST(ScreenLayout, DefaultPositionsByKind)
+{
     const struct {
         int kind;
         const char* values[7];
@@ -41,7 +44,8 @@ TEST(ScreenLayout, DefaultPositionsByKind) {
     }
 }
 
-TEST(ScreenLayout, DefaultsAreWrittenWhenTheKindIsNewOrNeverSet) {
+TEST(ScreenLayout, DefaultsAreWrittenWhenTheKindIsNewOrNeverSet)
+{
     TempDir dir;
     const IniFile ini(dir.file(QStringLiteral("settings.ini")));
     const QString moved = QStringLiteral("0,100,200");
@@ -71,7 +75,8 @@ TEST(ScreenLayout, DefaultsAreWrittenWhenTheKindIsNewOrNeverSet) {
     EXPECT_EQ(orbisto(ini, "fPlanet"), QStringLiteral("0,-1,349"));
 }
 
-TEST(PlaceKeys, WrittenAsTypedAndReadBack) {
+TEST(PlaceKeys, WrittenAsTypedAndReadBack)
+{
     TempDir dir;
     const IniFile ini(dir.file(QStringLiteral("settings.ini")));
     EXPECT_FALSE(ReadPlaceKeys(ini).hasPlace());
@@ -102,17 +107,19 @@ TEST(PlaceKeys, WrittenAsTypedAndReadBack) {
 }
 
 class TypeSwitch : public ::testing::Test {
-  protected:
+protected:
     QString program() const { return root.path() + QStringLiteral("prog/"); }
     QString normal() const { return root.path() + QStringLiteral("home/Pirkom/Tiksuno3/"); }
-    QByteArray read(const QString& path) const {
+    QByteArray read(const QString& path) const
+    {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     TempDir root;
 };
 
-TEST_F(TypeSwitch, ToPortableKeepsAReminderFileAlreadyThere) {
+TEST_F(TypeSwitch, ToPortableKeepsAReminderFileAlreadyThere)
+{
     root.write(QStringLiteral("prog/Tiksuno3.txt"), "ohjelman oma\r\n");
     root.write(QStringLiteral("data/Tiksuno3.txt"), "datan\r\n");
     const TypeSwitchResult r = SwitchToPortable(program(), root.path() + QStringLiteral("data"));
@@ -124,7 +131,8 @@ TEST_F(TypeSwitch, ToPortableKeepsAReminderFileAlreadyThere) {
                                       QStringLiteral("Tiksuno3.txt kopioitu hakemistoon ") + program()}));
 }
 
-TEST_F(TypeSwitch, ToPortableCopiesTheReminderFile) {
+TEST_F(TypeSwitch, ToPortableCopiesTheReminderFile)
+{
     root.write(QStringLiteral("prog/portable.ini"), "vanha");
     root.write(QStringLiteral("data/Tiksuno3.txt"), "datan\r\n");
     ASSERT_TRUE(SwitchToPortable(program(), root.path() + QStringLiteral("data/")).done);
@@ -132,7 +140,8 @@ TEST_F(TypeSwitch, ToPortableCopiesTheReminderFile) {
     EXPECT_EQ(read(program() + QStringLiteral("portable.ini")), QByteArray(" \r\n"));
 }
 
-TEST_F(TypeSwitch, ToPortableWhereTheMarkerCannotBeWrittenSaysSoAndChangesNothing) {
+TEST_F(TypeSwitch, ToPortableWhereTheMarkerCannotBeWrittenSaysSoAndChangesNothing)
+{
     // A "folder" that is a plain file: nothing can be written into it, whoever runs the test.
     root.write(QStringLiteral("prog"), "tiedosto");
     root.write(QStringLiteral("data/Tiksuno3.txt"), "datan\r\n");
@@ -143,7 +152,8 @@ TEST_F(TypeSwitch, ToPortableWhereTheMarkerCannotBeWrittenSaysSoAndChangesNothin
     EXPECT_EQ(read(root.file(QStringLiteral("prog"))), QByteArray("tiedosto"));
 }
 
-TEST_F(TypeSwitch, ToNormalDeletesTheMarkerAndCopiesWithoutOverwriting) {
+TEST_F(TypeSwitch, ToNormalDeletesTheMarkerAndCopiesWithoutOverwriting)
+{
     root.write(QStringLiteral("prog/portable.ini"), " \r\n");
     root.write(QStringLiteral("prog/Tiksuno3.txt"), "ohjelman\r\n");
     const TypeSwitchResult r = SwitchToNormal(program(), normal());
@@ -152,8 +162,7 @@ TEST_F(TypeSwitch, ToNormalDeletesTheMarkerAndCopiesWithoutOverwriting) {
     EXPECT_EQ(read(normal() + QStringLiteral("Tiksuno3.txt")), QByteArray("ohjelman\r\n"));
     EXPECT_EQ(r.newFolder, normal());
     EXPECT_EQ(r.notices,
-              (QStringList{QStringLiteral("´portable.ini´  poistettu Tiksuno3.txt kopioitu hakemistoon "),
-                           normal()}));
+              (QStringList{QStringLiteral("´portable.ini´  poistettu Tiksuno3.txt kopioitu hakemistoon "), normal()}));
 
     root.write(QStringLiteral("prog/portable.ini"), " \r\n");
     root.write(QStringLiteral("prog/Tiksuno3.txt"), "uudempi\r\n");
@@ -161,14 +170,16 @@ TEST_F(TypeSwitch, ToNormalDeletesTheMarkerAndCopiesWithoutOverwriting) {
     EXPECT_EQ(read(normal() + QStringLiteral("Tiksuno3.txt")), QByteArray("ohjelman\r\n"));
 }
 
-TEST_F(TypeSwitch, ToNormalWithoutTheMarker) {
+TEST_F(TypeSwitch, ToNormalWithoutTheMarker)
+{
     const TypeSwitchResult r = SwitchToNormal(program(), normal());
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.message, QStringLiteral("´portable.ini´  ei löydy"));
     EXPECT_FALSE(QFileInfo::exists(normal()));
 }
 
-TEST(SkySettingsFolder, AlwaysEndsWithASlash) {
+TEST(SkySettingsFolder, AlwaysEndsWithASlash)
+{
     SetSkySettingsFolder(QStringLiteral("/tmp/x"));
     EXPECT_EQ(SkySettingsFolder(), QStringLiteral("/tmp/x/"));
     EXPECT_EQ(SkySettingsPath(), QStringLiteral("/tmp/x/settings.ini"));

@@ -11,11 +11,10 @@ const QByteArray kPlaces = "Helsinki=60_9.7_N,24_57.3_E,-2\r\n"
                            "Nowhere=12_30_S,70_5_W\r\n"
                            "Santiago=-33_27_S,-70_40_W,4_talvella\r\n";
 
-QDateTime WinterNoon() {
-    return QDateTime(QDate(2024, 1, 15), QTime(12, 0, 0), QTimeZone(2 * 3600));
-}
+QDateTime WinterNoon() { return QDateTime(QDate(2024, 1, 15), QTime(12, 0, 0), QTimeZone(2 * 3600)); }
 
-SkyWindows::SkyWindows() {
+SkyWindows::SkyWindows()
+{
     FolderSet f;
     f.dataFolder = f.documentsFolder = f.kansixFolder = dir.path();
     SetFolders(f);
@@ -24,21 +23,21 @@ SkyWindows::SkyWindows() {
 
 SkyWindows::~SkyWindows() = default;
 
-std::unique_ptr<TOrbistoForm> SkyWindows::makeOrbisto() {
+std::unique_ptr<TOrbistoForm> SkyWindows::makeOrbisto()
+{
     return std::make_unique<TOrbistoForm>(nullptr, [this] { return now; });
 }
 
-QString SkyWindows::orbistoKey(const char* key) const {
-    return IniFile(settingsPath())
-        .readString(kOrbistoSection, QString::fromLatin1(key), QStringLiteral("-1"));
+QString SkyWindows::orbistoKey(const char* key) const
+{
+    return IniFile(settingsPath()).readString(kOrbistoSection, QString::fromLatin1(key), QStringLiteral("-1"));
 }
 
-UrlCatcher::UrlCatcher(const QString& scheme) : m_scheme(scheme) {
+UrlCatcher::UrlCatcher(const QString& scheme) : m_scheme(scheme)
+{
     QDesktopServices::setUrlHandler(scheme, this, "openUrl");
 }
 
-UrlCatcher::~UrlCatcher() {
-    QDesktopServices::unsetUrlHandler(m_scheme);
-}
+UrlCatcher::~UrlCatcher() { QDesktopServices::unsetUrlHandler(m_scheme); }
 
 } // namespace skytest

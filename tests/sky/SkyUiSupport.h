@@ -24,7 +24,7 @@ QDateTime WinterNoon();
 // Each test gets its own data folder with the place list, a recorded
 // message port and a PC clock of its own.
 class SkyWindows : public ::testing::Test {
-  protected:
+protected:
     SkyWindows();
     ~SkyWindows() override;
     std::unique_ptr<TOrbistoForm> makeOrbisto();
@@ -39,15 +39,15 @@ class SkyWindows : public ::testing::Test {
 // Catches the URLs the program asks the desktop to open.
 class UrlCatcher : public QObject {
     Q_OBJECT
-  public:
+public:
     explicit UrlCatcher(const QString& scheme);
     ~UrlCatcher() override;
     QList<QUrl> urls;
 
-  public slots:
+public slots:
     void openUrl(const QUrl& url) { urls << url; }
 
-  private:
+private:
     QString m_scheme;
 };
 

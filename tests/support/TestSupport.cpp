@@ -29,9 +29,6 @@ QByteArray TempDir::read(const QString& name) const
 
 bool TempDir::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
 
-QString sourceDataFolder()
-{
-    return QStringLiteral(TIKSU_SOURCE_DATA);
-}
+QString sourceDataFolder() { return QStringLiteral(TIKSU_SOURCE_DATA); }
 
 } // namespace testsupport

@@ -28,12 +28,12 @@ quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds);
 // The connection could not be made (refused, no route, no such host, or no
 // connection within the time-out).
 class TimeClientError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
 class TimeClient {
-  public:
+public:
     explicit TimeClient(QString host = {}, quint16 port = kTimePort) : m_host(std::move(host)), m_port(port) {}
 
     void setHost(const QString& host) { m_host = host; }
@@ -54,7 +54,7 @@ class TimeClient {
     // Throws TimeClientError when the connection fails.
     bool SetClockFromServer(ClockSetter& setter);
 
-  private:
+private:
     QString m_host;
     quint16 m_port;
 };

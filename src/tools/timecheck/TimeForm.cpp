@@ -3,10 +3,9 @@
 #include "core/AppFolders.h"
 #include "core/ClockText.h"
 #include "core/Geometry.h"
-#include "core/WindowGeometry.h"
 #include "core/IniFile.h"
+#include "core/WindowGeometry.h"
 
-#include <QPointer>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -15,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>

@@ -18,7 +18,7 @@ class QAction;
 // keeps showing the corrected time and can set the PC clock. Created on first
 // use and destroyed when it closes.
 class TTimeForm : public QMainWindow {
-  public:
+public:
     // The port is 37 in the program; tests give the port of their own server.
     explicit TTimeForm(QWidget* parent = nullptr, quint16 port = kTimePort);
     ~TTimeForm() override;
@@ -40,10 +40,10 @@ class TTimeForm : public QMainWindow {
     void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
     qint64 clockOffset() const { return ClockOffset; }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
 
-  private:
+private:
     void FormCreate();
     void ClearForm();
     void setPanel(int index, const QString& text);

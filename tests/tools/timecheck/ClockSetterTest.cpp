@@ -17,7 +17,7 @@ namespace {
 class FakeTimedate : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.timedate1")
-  public:
+public:
     explicit FakeTimedate(bool refuse) : m_refuse(refuse) {}
 
     struct Call {
@@ -31,7 +31,7 @@ class FakeTimedate : public QObject, protected QDBusContext {
         return m_calls;
     }
 
-  public Q_SLOTS:
+public Q_SLOTS:
     void SetTime(qlonglong usecUtc, bool relative, bool interactive)
     {
         {
@@ -43,7 +43,7 @@ class FakeTimedate : public QObject, protected QDBusContext {
                            QStringLiteral("Automatic time synchronization is enabled"));
     }
 
-  private:
+private:
     bool m_refuse;
     mutable std::mutex m_mutex;
     QList<Call> m_calls;
@@ -51,7 +51,7 @@ class FakeTimedate : public QObject, protected QDBusContext {
 
 // A private message bus of the test's own, with the stand-in service on a thread.
 class PrivateBus {
-  public:
+public:
     explicit PrivateBus(bool refuse)
     {
         m_daemon.start(QStringLiteral("dbus-daemon"),
@@ -84,7 +84,7 @@ class PrivateBus {
     QDBusConnection client() const { return QDBusConnection::connectToBus(m_address, QStringLiteral("clock-client")); }
     const FakeTimedate& service() const { return *m_service; }
 
-  private:
+private:
     QProcess m_daemon;
     QString m_address;
     QThread m_thread;

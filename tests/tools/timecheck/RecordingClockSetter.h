@@ -9,7 +9,7 @@
 // Records the times it is asked to set instead of setting the clock, and
 // installs itself as the active setter while it lives.
 class RecordingClockSetter final : public ClockSetter {
-  public:
+public:
     explicit RecordingClockSetter(bool succeed = true) : m_previous(&ActiveClockSetter()), m_succeed(succeed)
     {
         InstallClockSetter(this);
@@ -29,7 +29,7 @@ class RecordingClockSetter final : public ClockSetter {
     QList<QDateTime> times;
     std::function<void(const QDateTime&)> onSet; // e.g. the PC clock "catching up"
 
-  private:
+private:
     ClockSetter* m_previous;
     bool m_succeed;
 };

@@ -8,7 +8,7 @@
 // A Time Protocol server of the test's own on 127.0.0.1, on a free port,
 // running on its own thread until the object goes away.
 class TestTimeServer {
-  public:
+public:
     enum class Mode {
         Offset,        // answers the time shifted by offsetSeconds, then closes
         Bytes,         // sends the given bytes, then closes
@@ -28,7 +28,7 @@ class TestTimeServer {
     void setOffset(double seconds) { m_offsetMs.store(qint64(seconds * 1000)); }
     void setMode(Mode mode) { m_mode.store(mode); }
 
-  private:
+private:
     TestTimeServer(Mode mode, double offsetSeconds, QByteArray data);
     void run(std::atomic<int>* ready);
     void serveOne(class QTcpSocket& socket);
@@ -46,14 +46,14 @@ class TestTimeServer {
 // A port on 127.0.0.1 whose accept queue is full: the kernel drops new
 // connection requests, so a connect hangs as it does to a dead host.
 class UnansweredListener {
-  public:
+public:
     UnansweredListener();
     ~UnansweredListener();
     UnansweredListener(const UnansweredListener&) = delete;
     UnansweredListener& operator=(const UnansweredListener&) = delete;
     quint16 port() const { return m_port; }
 
-  private:
+private:
     int m_listener = -1;
     int m_fillers[3] = {-1, -1, -1};
     quint16 m_port = 0;

@@ -26,7 +26,7 @@ namespace {
 constexpr double kShownTolerance = 0.1; // seconds
 
 class TimeFormTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { SetDataFolder(m_dir.path()); }
     void TearDown() override
     {
