@@ -1,4 +1,5 @@
 #include "sky/OrbistoForm.h"
+#include "sky/PlaceRows.h"
 
 #include "astro/AngleFormat.h"
 #include "core/AppFolders.h"
@@ -40,15 +41,6 @@ template <typename T> T* named(T* widget, const char* name)
     return widget;
 }
 
-QLineEdit* lineEdit(const char* name, int width, const QString& hint = {})
-{
-    auto* e = named(new QLineEdit, name);
-    e->setFixedWidth(width);
-    if (!hint.isEmpty())
-        e->setToolTip(hint);
-    return e;
-}
-
 QLabel* label(const QString& text) { return new QLabel(text); }
 } // namespace
 
@@ -79,65 +71,22 @@ void TOrbistoForm::buildControls()
     grid->setVerticalSpacing(4);
     int row = 0;
 
-    cbxPlace = named(new QComboBox, "cbxPlace");
-    cbxPlace->setEditable(true);
-    cbxPlace->lineEdit()->setMaxLength(20);
-    cbxPlace->setMaxVisibleItems(16);
-    cbxPlace->setInsertPolicy(QComboBox::NoInsert);
-    cbxPlace->setMinimumWidth(150);
-    cbxPlace->setToolTip(QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."));
-    auto* save = named(new QPushButton(QStringLiteral("S")), "BitBtn1");
-    save->setToolTip(QStringLiteral("Save to file"));
-    save->setFixedWidth(28);
-    grid->addWidget(label(QStringLiteral("Havaintopaikka")), row, 0);
-    auto* placeRow = new QHBoxLayout;
-    placeRow->addWidget(cbxPlace);
-    placeRow->addWidget(save);
-    placeRow->addStretch();
-    grid->addLayout(placeRow, row++, 1, 1, 3);
-
-    // Each pair of hemisphere buttons has a frame of its own, so the pairs stay independent.
-    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName, QLineEdit*& min,
-                                   const char* minName, QRadioButton*& a, const char* aName, const QString& aText,
-                                   QRadioButton*& b, const char* bName, const QString& bText) {
-        deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
-        min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
-        auto* frame = new QFrame;
-        auto* h = new QHBoxLayout(frame);
-        h->setContentsMargins(0, 0, 0, 0);
-        a = named(new QRadioButton(aText), aName);
-        b = named(new QRadioButton(bText), bName);
-        h->addWidget(a);
-        h->addWidget(b);
-        grid->addWidget(label(caption), row, 0);
-        auto* values = new QHBoxLayout;
-        values->addWidget(deg);
-        values->addWidget(label(QStringLiteral("°")));
-        values->addWidget(min);
-        values->addWidget(label(QStringLiteral("'")));
-        values->addStretch();
-        grid->addLayout(values, row, 1);
-        grid->addWidget(frame, row++, 2, 1, 2);
-    };
-    coordinateRow(QStringLiteral("Leveysaste"), Edit1, "Edit1", Edit2, "Edit2", RadioButton1, "RadioButton1",
-                  QStringLiteral("Pohjoista"), RadioButton2, "RadioButton2", QStringLiteral("Eteläistä"));
-    coordinateRow(QStringLiteral("Pituusaste"), Edit3, "Edit3", Edit4, "Edit4", RadioButton3, "RadioButton3",
-                  QStringLiteral("Läntistä"), RadioButton4, "RadioButton4", QStringLiteral("Itäistä"));
-
-    const auto unitRow = [&](const QString& caption, QLineEdit* edit, const QString& unit) {
-        grid->addWidget(label(caption), row, 0);
-        auto* h = new QHBoxLayout;
-        h->addWidget(edit);
-        h->addWidget(label(unit));
-        h->addStretch();
-        grid->addLayout(h, row++, 1);
-    };
-    edtHeight = lineEdit("edtHeight", 56);
-    edtPressure = lineEdit("edtPressure", 56, QStringLiteral("Millibaareja"));
-    edtTemperature = lineEdit("edtTemperature", 56, QStringLiteral("Kokonaisluku asteita"));
-    unitRow(QStringLiteral("Korkeus"), edtHeight, QStringLiteral("metriä"));
-    unitRow(QStringLiteral("Ilmanpaine"), edtPressure, QStringLiteral("mb"));
-    unitRow(QStringLiteral("Lämpötila"), edtTemperature, QStringLiteral("C"));
+    PlaceRowControls place;
+    row = AddPlaceRows(grid, row, 2, QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."),
+                       place);
+    cbxPlace = place.cbxPlace;
+    Edit1 = place.Edit1;
+    Edit2 = place.Edit2;
+    Edit3 = place.Edit3;
+    Edit4 = place.Edit4;
+    RadioButton1 = place.RadioButton1;
+    RadioButton2 = place.RadioButton2;
+    RadioButton3 = place.RadioButton3;
+    RadioButton4 = place.RadioButton4;
+    edtHeight = place.edtHeight;
+    edtPressure = place.edtPressure;
+    edtTemperature = place.edtTemperature;
+    QPushButton* save = place.BitBtn1;
 
     DateTimePicker1 = named(new QDateEdit, "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
@@ -158,7 +107,7 @@ void TOrbistoForm::buildControls()
     Label5->setToolTip(QStringLiteral("Napsauta ajan päivittämiseksi"));
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->installEventFilter(this);
-    edtTime = lineEdit("edtTime", 72, QStringLiteral("hh:mm:ss"));
+    edtTime = SkyLineEdit("edtTime", 72, QStringLiteral("hh:mm:ss"));
     edtTime->setInputMask(QStringLiteral("09:99:99"));
     btClock1 = named(new QPushButton, "btClock1");
     btClock1->setMinimumWidth(72);
@@ -166,7 +115,7 @@ void TOrbistoForm::buildControls()
     grid->addWidget(edtTime, row, 1);
     grid->addWidget(btClock1, row++, 2);
 
-    Edit5 = lineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
+    Edit5 = SkyLineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
     grid->addWidget(label(QStringLiteral("Ut - Paikallisaika")), row, 0);
     auto* difRow = new QHBoxLayout;
     difRow->addWidget(Edit5);
@@ -182,14 +131,14 @@ void TOrbistoForm::buildControls()
     timeSource->addWidget(rbOthTime);
     grid->addWidget(Panel4, row++, 2, 1, 2);
 
-    edLocTime = lineEdit("edLocTime", 72, QStringLiteral("Palauta paikallisaika"));
+    edLocTime = SkyLineEdit("edLocTime", 72, QStringLiteral("Palauta paikallisaika"));
     edLocTime->setReadOnly(true);
     grid->addWidget(label(QStringLiteral("Paikallisaika")), row, 0);
     grid->addWidget(edLocTime, row, 1);
     Panel5 = named(new QFrame, "Panel5");
     auto* deltaRow = new QHBoxLayout(Panel5);
     deltaRow->setContentsMargins(0, 0, 0, 0);
-    edDelta = lineEdit("edDelta", 56, QStringLiteral("Latest value may be given"));
+    edDelta = SkyLineEdit("edDelta", 56, QStringLiteral("Latest value may be given"));
     deltaRow->addWidget(label(QStringLiteral("Delta")));
     deltaRow->addWidget(edDelta);
     deltaRow->addStretch();

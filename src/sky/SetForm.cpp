@@ -1,4 +1,5 @@
 #include "sky/SetForm.h"
+#include "sky/PlaceRows.h"
 
 #include "core/AppFolders.h"
 #include "core/Dialogs.h"
@@ -32,16 +33,6 @@ template <typename T> T* named(T* widget, const char* name)
     return widget;
 }
 
-QLineEdit* lineEdit(const char* name, int width, const QString& hint = {})
-{
-    auto* e = named(new QLineEdit, name);
-    if (width > 0)
-        e->setFixedWidth(width);
-    if (!hint.isEmpty())
-        e->setToolTip(hint);
-    return e;
-}
-
 QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
@@ -62,65 +53,28 @@ void TSetForm::buildControls()
     auto* placeBox = new QGroupBox;
     auto* grid = new QGridLayout(placeBox);
     int row = 0;
-    cbxPlace = named(new QComboBox, "cbxPlace");
-    cbxPlace->setEditable(true);
-    cbxPlace->lineEdit()->setMaxLength(20);
-    cbxPlace->setMaxVisibleItems(16);
-    cbxPlace->setInsertPolicy(QComboBox::NoInsert);
-    cbxPlace->setMinimumWidth(150);
-    cbxPlace->setToolTip(QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"));
-    BitBtn1 = named(new QPushButton(QStringLiteral("S")), "BitBtn1");
-    BitBtn1->setToolTip(QStringLiteral("Save to file"));
-    BitBtn1->setFixedWidth(28);
-    grid->addWidget(new QLabel(QStringLiteral("Havaintopaikka")), row, 0);
-    auto* placeRow = new QHBoxLayout;
-    placeRow->addWidget(cbxPlace);
-    placeRow->addWidget(BitBtn1);
-    placeRow->addStretch();
-    grid->addLayout(placeRow, row++, 1, 1, 2);
-
-    const auto coordinateRow = [&](const QString& caption, QLineEdit*& deg, const char* degName, QLineEdit*& min,
-                                   const char* minName, QRadioButton*& a, const char* aName, const QString& aText,
-                                   QRadioButton*& b, const char* bName, const QString& bText) {
-        deg = lineEdit(degName, 40, QStringLiteral("Degrees"));
-        min = lineEdit(minName, 48, QStringLiteral("Minuutteja"));
-        auto* frame = new QFrame;
-        auto* h = new QHBoxLayout(frame);
-        h->setContentsMargins(0, 0, 0, 0);
-        a = named(new QRadioButton(aText), aName);
-        b = named(new QRadioButton(bText), bName);
-        h->addWidget(a);
-        h->addWidget(b);
-        grid->addWidget(new QLabel(caption), row, 0);
-        auto* values = new QHBoxLayout;
-        values->addWidget(deg);
-        values->addWidget(new QLabel(QStringLiteral("°")));
-        values->addWidget(min);
-        values->addWidget(new QLabel(QStringLiteral("'")));
-        values->addStretch();
-        grid->addLayout(values, row, 1);
-        grid->addWidget(frame, row++, 2);
-    };
-    coordinateRow(QStringLiteral("Leveysaste"), Edit1, "Edit1", Edit2, "Edit2", RadioButton1, "RadioButton1",
-                  QStringLiteral("Pohjoista"), RadioButton2, "RadioButton2", QStringLiteral("Eteläistä"));
-    coordinateRow(QStringLiteral("Pituusaste"), Edit3, "Edit3", Edit4, "Edit4", RadioButton3, "RadioButton3",
-                  QStringLiteral("Läntistä"), RadioButton4, "RadioButton4", QStringLiteral("Itäistä"));
-    const auto unitRow = [&](const QString& caption, QLineEdit* edit, const QString& unit) {
-        grid->addWidget(new QLabel(caption), row, 0);
-        auto* h = new QHBoxLayout;
-        h->addWidget(edit);
-        h->addWidget(new QLabel(unit));
-        h->addStretch();
-        grid->addLayout(h, row++, 1, 1, 2);
-    };
-    edtHeight = lineEdit("edtHeight", 56);
-    edtPressure = lineEdit("edtPressure", 56, QStringLiteral("Millibaareja"));
-    edtTemperature = lineEdit("edtTemperature", 56, QStringLiteral("Kokonaisluku asteita"));
-    Edit5 = lineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
-    unitRow(QStringLiteral("Korkeus"), edtHeight, QStringLiteral("metriä"));
-    unitRow(QStringLiteral("Ilmanpaine"), edtPressure, QStringLiteral("mb"));
-    unitRow(QStringLiteral("Lämpötila"), edtTemperature, QStringLiteral("C"));
-    unitRow(QStringLiteral("Ut - Paikallisaika"), Edit5, QStringLiteral("tuntia"));
+    PlaceRowControls place;
+    row = AddPlaceRows(grid, row, 1, QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"), place);
+    cbxPlace = place.cbxPlace;
+    BitBtn1 = place.BitBtn1;
+    Edit1 = place.Edit1;
+    Edit2 = place.Edit2;
+    Edit3 = place.Edit3;
+    Edit4 = place.Edit4;
+    RadioButton1 = place.RadioButton1;
+    RadioButton2 = place.RadioButton2;
+    RadioButton3 = place.RadioButton3;
+    RadioButton4 = place.RadioButton4;
+    edtHeight = place.edtHeight;
+    edtPressure = place.edtPressure;
+    edtTemperature = place.edtTemperature;
+    Edit5 = SkyLineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
+    grid->addWidget(new QLabel(QStringLiteral("Ut - Paikallisaika")), row, 0);
+    auto* difference = new QHBoxLayout;
+    difference->addWidget(Edit5);
+    difference->addWidget(new QLabel(QStringLiteral("tuntia")));
+    difference->addStretch();
+    grid->addLayout(difference, row++, 1, 1, 2);
     outer->addWidget(placeBox);
 
     auto* options = new QGroupBox;
@@ -131,7 +85,7 @@ void TSetForm::buildControls()
     cbMemo = named(new QCheckBox(QStringLiteral("Memo")), "cbMemo");
     cbMemo->setChecked(true);
     cbCalendar = named(new QCheckBox(QStringLiteral("Kalenteri")), "cbCalendar");
-    ediHeight = lineEdit("ediHeight", 56);
+    ediHeight = SkyLineEdit("ediHeight", 56);
     opt->addWidget(cbUtc, 0, 0, 1, 2);
     opt->addWidget(cbAlma, 1, 0, 1, 2);
     opt->addWidget(cbMoonAz, 2, 0, 1, 2);
@@ -149,9 +103,9 @@ void TSetForm::buildControls()
     auto* fg = new QGridLayout(files);
     lbProgram = named(new QLabel, "lbProgram");
     ChangeType1 = named(new QPushButton(QStringLiteral("&Muuta tyyppi")), "ChangeType1");
-    edPath = lineEdit("edPath", 0);
+    edPath = SkyLineEdit("edPath", 0);
     edPath->setMinimumWidth(260);
-    edBackup = lineEdit("edBackup", 0);
+    edBackup = SkyLineEdit("edBackup", 0);
     edBackup->setMinimumWidth(260);
     Button2 = named(new QPushButton(QStringLiteral("...")), "Button2");
     Button2->setToolTip(QStringLiteral("Avaa haluttu kansio ja * tiedostona"));
