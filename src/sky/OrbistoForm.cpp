@@ -71,22 +71,21 @@ void TOrbistoForm::buildControls()
     grid->setVerticalSpacing(4);
     int row = 0;
 
-    PlaceRowControls place;
     row = AddPlaceRows(grid, row, 2, QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."),
-                       place);
-    cbxPlace = place.cbxPlace;
-    Edit1 = place.Edit1;
-    Edit2 = place.Edit2;
-    Edit3 = place.Edit3;
-    Edit4 = place.Edit4;
-    RadioButton1 = place.RadioButton1;
-    RadioButton2 = place.RadioButton2;
-    RadioButton3 = place.RadioButton3;
-    RadioButton4 = place.RadioButton4;
-    edtHeight = place.edtHeight;
-    edtPressure = place.edtPressure;
-    edtTemperature = place.edtTemperature;
-    QPushButton* save = place.BitBtn1;
+                       m_placeRows);
+    cbxPlace = m_placeRows.cbxPlace;
+    Edit1 = m_placeRows.Edit1;
+    Edit2 = m_placeRows.Edit2;
+    Edit3 = m_placeRows.Edit3;
+    Edit4 = m_placeRows.Edit4;
+    RadioButton1 = m_placeRows.RadioButton1;
+    RadioButton2 = m_placeRows.RadioButton2;
+    RadioButton3 = m_placeRows.RadioButton3;
+    RadioButton4 = m_placeRows.RadioButton4;
+    edtHeight = m_placeRows.edtHeight;
+    edtPressure = m_placeRows.edtPressure;
+    edtTemperature = m_placeRows.edtTemperature;
+    QPushButton* save = m_placeRows.BitBtn1;
 
     DateTimePicker1 = named(new QDateEdit, "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
@@ -404,37 +403,9 @@ void TOrbistoForm::SavePlace()
         MessagePort::inform(message);
 }
 
-ObservingPlace TOrbistoForm::place() const
-{
-    ObservingPlace p;
-    p.place = cbxPlace->currentText();
-    p.latDeg = Edit1->text();
-    p.latMin = Edit2->text();
-    p.north = RadioButton1->isChecked();
-    p.lonDeg = Edit3->text();
-    p.lonMin = Edit4->text();
-    p.west = RadioButton3->isChecked();
-    p.height = edtHeight->text();
-    p.pressure = edtPressure->text();
-    p.temperature = edtTemperature->text();
-    p.difference = Edit5->text();
-    return p;
-}
+ObservingPlace TOrbistoForm::place() const { return ReadPlaceRows(m_placeRows, Edit5); }
 
-void TOrbistoForm::setPlace(const ObservingPlace& p)
-{
-    cbxPlace->setCurrentText(p.place);
-    Edit1->setText(p.latDeg);
-    Edit2->setText(p.latMin);
-    (p.north ? RadioButton1 : RadioButton2)->setChecked(true);
-    Edit3->setText(p.lonDeg);
-    Edit4->setText(p.lonMin);
-    (p.west ? RadioButton3 : RadioButton4)->setChecked(true);
-    edtHeight->setText(p.height);
-    edtPressure->setText(p.pressure);
-    edtTemperature->setText(p.temperature);
-    Edit5->setText(p.difference);
-}
+void TOrbistoForm::setPlace(const ObservingPlace& p) { WritePlaceRows(m_placeRows, p, Edit5); }
 
 QDate TOrbistoForm::date() const { return DateTimePicker1->date(); }
 

@@ -3,6 +3,8 @@
 #include "sky/MaboutBox.h"
 #include "sky/ObservingPlace.h"
 
+#include "sky/PlaceRows.h"
+
 #include <QDateTime>
 #include <QMainWindow>
 #include <QPointer>
@@ -111,4 +113,5 @@ private:
     QTimer Timer1;
     QPointer<TMaboutBox> m_about;
     QPointer<QWidget> m_jupiter;
+    PlaceRowControls m_placeRows;
 };

@@ -1,5 +1,7 @@
 #include "sky/PlaceRows.h"
 
+#include "sky/ObservingPlace.h"
+
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -89,4 +91,36 @@ int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& p
     unitRow(QStringLiteral("Ilmanpaine"), c.edtPressure, QStringLiteral("mb"));
     unitRow(QStringLiteral("Lämpötila"), c.edtTemperature, QStringLiteral("C"));
     return row;
+}
+
+ObservingPlace ReadPlaceRows(const PlaceRowControls& c, const QLineEdit* difference)
+{
+    ObservingPlace p;
+    p.place = c.cbxPlace->currentText();
+    p.latDeg = c.Edit1->text();
+    p.latMin = c.Edit2->text();
+    p.north = c.RadioButton1->isChecked();
+    p.lonDeg = c.Edit3->text();
+    p.lonMin = c.Edit4->text();
+    p.west = c.RadioButton3->isChecked();
+    p.height = c.edtHeight->text();
+    p.pressure = c.edtPressure->text();
+    p.temperature = c.edtTemperature->text();
+    p.difference = difference->text();
+    return p;
+}
+
+void WritePlaceRows(const PlaceRowControls& c, const ObservingPlace& p, QLineEdit* difference)
+{
+    c.cbxPlace->setCurrentText(p.place);
+    c.Edit1->setText(p.latDeg);
+    c.Edit2->setText(p.latMin);
+    (p.north ? c.RadioButton1 : c.RadioButton2)->setChecked(true);
+    c.Edit3->setText(p.lonDeg);
+    c.Edit4->setText(p.lonMin);
+    (p.west ? c.RadioButton3 : c.RadioButton4)->setChecked(true);
+    c.edtHeight->setText(p.height);
+    c.edtPressure->setText(p.pressure);
+    c.edtTemperature->setText(p.temperature);
+    difference->setText(p.difference);
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct ObservingPlace;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -34,3 +35,7 @@ int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& p
 
 // A named line edit of a fixed width (0: free width), as the sky windows use them.
 QLineEdit* SkyLineEdit(const char* name, int width, const QString& hint = {});
+
+// The place as the rows show it; `difference` is the UT minus local time box.
+ObservingPlace ReadPlaceRows(const PlaceRowControls& c, const QLineEdit* difference);
+void WritePlaceRows(const PlaceRowControls& c, const ObservingPlace& p, QLineEdit* difference);

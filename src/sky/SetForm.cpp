@@ -53,21 +53,20 @@ void TSetForm::buildControls()
     auto* placeBox = new QGroupBox;
     auto* grid = new QGridLayout(placeBox);
     int row = 0;
-    PlaceRowControls place;
-    row = AddPlaceRows(grid, row, 1, QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"), place);
-    cbxPlace = place.cbxPlace;
-    BitBtn1 = place.BitBtn1;
-    Edit1 = place.Edit1;
-    Edit2 = place.Edit2;
-    Edit3 = place.Edit3;
-    Edit4 = place.Edit4;
-    RadioButton1 = place.RadioButton1;
-    RadioButton2 = place.RadioButton2;
-    RadioButton3 = place.RadioButton3;
-    RadioButton4 = place.RadioButton4;
-    edtHeight = place.edtHeight;
-    edtPressure = place.edtPressure;
-    edtTemperature = place.edtTemperature;
+    row = AddPlaceRows(grid, row, 1, QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"), m_placeRows);
+    cbxPlace = m_placeRows.cbxPlace;
+    BitBtn1 = m_placeRows.BitBtn1;
+    Edit1 = m_placeRows.Edit1;
+    Edit2 = m_placeRows.Edit2;
+    Edit3 = m_placeRows.Edit3;
+    Edit4 = m_placeRows.Edit4;
+    RadioButton1 = m_placeRows.RadioButton1;
+    RadioButton2 = m_placeRows.RadioButton2;
+    RadioButton3 = m_placeRows.RadioButton3;
+    RadioButton4 = m_placeRows.RadioButton4;
+    edtHeight = m_placeRows.edtHeight;
+    edtPressure = m_placeRows.edtPressure;
+    edtTemperature = m_placeRows.edtTemperature;
     Edit5 = SkyLineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
     grid->addWidget(new QLabel(QStringLiteral("Ut - Paikallisaika")), row, 0);
     auto* difference = new QHBoxLayout;
@@ -179,18 +178,7 @@ void TSetForm::FormShow()
     } else if (m_orbisto) {
         // Nothing stored yet: show the place the sky window works with, so
         // that an OK does not store an empty place over it.
-        const ObservingPlace p = m_orbisto->place();
-        Edit1->setText(p.latDeg);
-        Edit2->setText(p.latMin);
-        Edit3->setText(p.lonDeg);
-        Edit4->setText(p.lonMin);
-        Edit5->setText(p.difference);
-        cbxPlace->setCurrentText(p.place);
-        edtHeight->setText(p.height);
-        edtTemperature->setText(p.temperature);
-        edtPressure->setText(p.pressure);
-        (p.north ? RadioButton1 : RadioButton2)->setChecked(true);
-        (p.west ? RadioButton3 : RadioButton4)->setChecked(true);
+        WritePlaceRows(m_placeRows, m_orbisto->place(), Edit5);
     }
     {
         // The clock window's options are shown whether or not a place is stored.
@@ -270,22 +258,7 @@ void TSetForm::ApplyPlace(const QString& name)
         Edit5->setText(c->difference);
 }
 
-ObservingPlace TSetForm::place() const
-{
-    ObservingPlace p;
-    p.place = cbxPlace->currentText();
-    p.latDeg = Edit1->text();
-    p.latMin = Edit2->text();
-    p.north = RadioButton1->isChecked();
-    p.lonDeg = Edit3->text();
-    p.lonMin = Edit4->text();
-    p.west = RadioButton3->isChecked();
-    p.height = edtHeight->text();
-    p.pressure = edtPressure->text();
-    p.temperature = edtTemperature->text();
-    p.difference = Edit5->text();
-    return p;
-}
+ObservingPlace TSetForm::place() const { return ReadPlaceRows(m_placeRows, Edit5); }
 
 void TSetForm::btnOkClick()
 {

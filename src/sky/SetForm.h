@@ -2,6 +2,8 @@
 
 #include "sky/ObservingPlace.h"
 
+#include "sky/PlaceRows.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -74,4 +76,5 @@ private:
     QString m_programFolder;
     QString m_normalFolder;
     QString m_typeAtOpening;
+    PlaceRowControls m_placeRows;
 };
