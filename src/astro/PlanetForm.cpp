@@ -1,4 +1,5 @@
 #include "astro/PlanetForm.h"
+#include "sky/PlaceRows.h"
 
 #include "astro/QtPhaseCanvas.h"
 #include "astro/TimeScales.h"
@@ -31,15 +32,9 @@ constexpr int kPhaseBoxSize = 68;
 
 QString fromEngine(const std::string& text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLineEdit* field(const char* name, int width, const QString& hint = {})
 {
-    auto* e = named(new QLineEdit, name);
+    auto* e = Named(new QLineEdit, name);
     e->setReadOnly(true);
     e->setFixedWidth(width);
     if (!hint.isEmpty())
@@ -86,7 +81,7 @@ void TPlanetForm::buildControls()
     auto* left = new QVBoxLayout;
     outer->addLayout(left);
 
-    Label12 = named(new QLabel, "Label12");
+    Label12 = Named(new QLabel, "Label12");
     QFont bold = Label12->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
@@ -120,7 +115,7 @@ void TPlanetForm::buildControls()
     addRow(QStringLiteral("Hc  Korkeus"), Edit11);
     addRow(QStringLiteral("z   Atsimuutti"), Edit12, QStringLiteral("Kompassisuunta"));
 
-    Panel2 = named(new QFrame, "Panel2");
+    Panel2 = Named(new QFrame, "Panel2");
     auto* p2 = new QGridLayout(Panel2);
     p2->setContentsMargins(0, 0, 0, 0);
     Edit13 = field("Edit13", 150);
@@ -129,7 +124,7 @@ void TPlanetForm::buildControls()
     p2->setColumnStretch(0, 1);
     grid->addWidget(Panel2, row++, 0, 1, 2);
 
-    Panel1 = named(new QFrame, "Panel1");
+    Panel1 = Named(new QFrame, "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto* p1 = new QGridLayout(Panel1);
     Edit4 = field("Edit4", 150);
@@ -146,7 +141,7 @@ void TPlanetForm::buildControls()
     p1->setColumnStretch(0, 1);
     grid->addWidget(Panel1, row++, 0, 1, 2);
 
-    pnlTwilight = named(new QFrame, "pnlTwilight");
+    pnlTwilight = Named(new QFrame, "pnlTwilight");
     pnlTwilight->setFrameShape(QFrame::StyledPanel);
     auto* tw = new QGridLayout(pnlTwilight);
     const auto twilightRow = [&](int r, const QString& caption, QLineEdit*& begin, const char* beginName,
@@ -169,22 +164,22 @@ void TPlanetForm::buildControls()
     Edit20->hide();
 
     auto* bottom = new QHBoxLayout;
-    lbMagn = named(new QLabel(QStringLiteral("Visuaalinen magnitudi")), "lbMagn");
+    lbMagn = Named(new QLabel(QStringLiteral("Visuaalinen magnitudi")), "lbMagn");
     edMagn = field("edMagn", 60);
     bottom->addWidget(lbMagn);
     bottom->addWidget(edMagn);
-    Label22 = named(new QLabel(QStringLiteral("Vaihe")), "Label22");
-    lblPros = named(new QLabel, "lblPros");
-    lbFas = named(new QLabel, "lbFas");
+    Label22 = Named(new QLabel(QStringLiteral("Vaihe")), "Label22");
+    lblPros = Named(new QLabel, "lblPros");
+    lbFas = Named(new QLabel, "lbFas");
     lbFas->hide();
-    PaintBox1 = named(new TPhaseBox, "PaintBox1");
+    PaintBox1 = Named(new TPhaseBox, "PaintBox1");
     bottom->addWidget(Label22);
     bottom->addWidget(lblPros);
     bottom->addWidget(PaintBox1);
     bottom->addStretch();
     left->addLayout(bottom);
 
-    btnSatellit = named(new QPushButton(QStringLiteral("Satelliitit")), "btnSatellit");
+    btnSatellit = Named(new QPushButton(QStringLiteral("Satelliitit")), "btnSatellit");
     btnSatellit->setToolTip(QStringLiteral("Napsauta toinenkin kerta"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnSatellit);
@@ -192,8 +187,8 @@ void TPlanetForm::buildControls()
     left->addLayout(buttons);
     left->addStretch();
 
-    Memo1 = named(new QPlainTextEdit, "Memo1");
-    Memo2 = named(new QPlainTextEdit, "Memo2");
+    Memo1 = Named(new QPlainTextEdit, "Memo1");
+    Memo2 = Named(new QPlainTextEdit, "Memo2");
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
         memo->setReadOnly(true);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);

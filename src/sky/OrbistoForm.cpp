@@ -35,12 +35,6 @@
 namespace {
 const QString kMissing = QStringLiteral("-1");
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QLabel* label(const QString& text) { return new QLabel(text); }
 } // namespace
 
@@ -87,13 +81,13 @@ void TOrbistoForm::buildControls()
     edtTemperature = m_placeRows.edtTemperature;
     QPushButton* save = m_placeRows.BitBtn1;
 
-    DateTimePicker1 = named(new QDateEdit, "DateTimePicker1");
+    DateTimePicker1 = Named(new QDateEdit, "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setMinimumDate(QDate(1, 1, 1));
     DateTimePicker1->setMaximumDate(QDate(9999, 12, 31));
-    chBChr = named(new QCheckBox(QStringLiteral("e.Kr.")), "chBChr");
-    lbWeekday = named(new QLabel, "lbWeekday");
+    chBChr = Named(new QCheckBox(QStringLiteral("e.Kr.")), "chBChr");
+    lbWeekday = Named(new QLabel, "lbWeekday");
     grid->addWidget(label(QStringLiteral("Päivämäärä")), row, 0);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(DateTimePicker1);
@@ -102,13 +96,13 @@ void TOrbistoForm::buildControls()
     grid->addLayout(dateRow, row, 1);
     grid->addWidget(lbWeekday, row++, 2, 1, 2);
 
-    Label5 = named(new QLabel(QStringLiteral("Ut aika")), "Label5");
+    Label5 = Named(new QLabel(QStringLiteral("Ut aika")), "Label5");
     Label5->setToolTip(QStringLiteral("Napsauta ajan päivittämiseksi"));
     Label5->setCursor(Qt::PointingHandCursor);
     Label5->installEventFilter(this);
     edtTime = SkyLineEdit("edtTime", 72, QStringLiteral("hh:mm:ss"));
     edtTime->setInputMask(QStringLiteral("09:99:99"));
-    btClock1 = named(new QPushButton, "btClock1");
+    btClock1 = Named(new QPushButton, "btClock1");
     btClock1->setMinimumWidth(72);
     grid->addWidget(Label5, row, 0);
     grid->addWidget(edtTime, row, 1);
@@ -121,11 +115,11 @@ void TOrbistoForm::buildControls()
     difRow->addWidget(label(QStringLiteral("tuntia")));
     difRow->addStretch();
     grid->addLayout(difRow, row, 1);
-    Panel4 = named(new QFrame, "Panel4");
+    Panel4 = Named(new QFrame, "Panel4");
     auto* timeSource = new QHBoxLayout(Panel4);
     timeSource->setContentsMargins(0, 0, 0, 0);
-    rbPcTime = named(new QRadioButton(QStringLiteral("PC-aika")), "rbPcTime");
-    rbOthTime = named(new QRadioButton(QStringLiteral("Muu aika")), "rbOthTime");
+    rbPcTime = Named(new QRadioButton(QStringLiteral("PC-aika")), "rbPcTime");
+    rbOthTime = Named(new QRadioButton(QStringLiteral("Muu aika")), "rbOthTime");
     timeSource->addWidget(rbPcTime);
     timeSource->addWidget(rbOthTime);
     grid->addWidget(Panel4, row++, 2, 1, 2);
@@ -134,7 +128,7 @@ void TOrbistoForm::buildControls()
     edLocTime->setReadOnly(true);
     grid->addWidget(label(QStringLiteral("Paikallisaika")), row, 0);
     grid->addWidget(edLocTime, row, 1);
-    Panel5 = named(new QFrame, "Panel5");
+    Panel5 = Named(new QFrame, "Panel5");
     auto* deltaRow = new QHBoxLayout(Panel5);
     deltaRow->setContentsMargins(0, 0, 0, 0);
     edDelta = SkyLineEdit("edDelta", 56, QStringLiteral("Latest value may be given"));
@@ -143,7 +137,7 @@ void TOrbistoForm::buildControls()
     deltaRow->addStretch();
     grid->addWidget(Panel5, row++, 2, 1, 2);
 
-    Label9 = named(new QLabel, "Label9");
+    Label9 = Named(new QLabel, "Label9");
     Label9->hide();
     grid->addWidget(Label9, row++, 0);
 
@@ -159,15 +153,15 @@ void TOrbistoForm::buildControls()
     };
     int i = 0;
     for (const auto& b : buttons) {
-        auto* button = named(new QPushButton(QString::fromUtf16(b.caption)), b.name);
+        auto* button = Named(new QPushButton(QString::fromUtf16(b.caption)), b.name);
         const QString body = QString::fromLatin1(b.body);
         connect(button, &QPushButton::clicked, this, [this, body] { requestBody(body); });
         bodies->addWidget(button, i / 3, i % 3);
         ++i;
     }
-    auto* stars = named(new QPushButton(QStringLiteral("Tähdet")), "Stars");
-    auto* identify = named(new QPushButton(QStringLiteral("Tunnistus")), "Identify");
-    auto* almanac = named(new QPushButton(QStringLiteral("Almanakka")), "Almanac");
+    auto* stars = Named(new QPushButton(QStringLiteral("Tähdet")), "Stars");
+    auto* identify = Named(new QPushButton(QStringLiteral("Tunnistus")), "Identify");
+    auto* almanac = Named(new QPushButton(QStringLiteral("Almanakka")), "Almanac");
     bodies->addWidget(stars, 3, 0);
     bodies->addWidget(identify, 3, 1);
     bodies->addWidget(almanac, 3, 2);

@@ -11,17 +11,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-} // namespace
-
 QLineEdit* SkyLineEdit(const char* name, int width, const QString& hint)
 {
-    auto* e = named(new QLineEdit, name);
+    auto* e = Named(new QLineEdit, name);
     if (width > 0)
         e->setFixedWidth(width);
     if (!hint.isEmpty())
@@ -31,14 +23,14 @@ QLineEdit* SkyLineEdit(const char* name, int width, const QString& hint)
 
 int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& placeHint, PlaceRowControls& c)
 {
-    c.cbxPlace = named(new QComboBox, "cbxPlace");
+    c.cbxPlace = Named(new QComboBox, "cbxPlace");
     c.cbxPlace->setEditable(true);
     c.cbxPlace->lineEdit()->setMaxLength(20);
     c.cbxPlace->setMaxVisibleItems(16);
     c.cbxPlace->setInsertPolicy(QComboBox::NoInsert);
     c.cbxPlace->setMinimumWidth(150);
     c.cbxPlace->setToolTip(placeHint);
-    c.BitBtn1 = named(new QPushButton(QStringLiteral("S")), "BitBtn1");
+    c.BitBtn1 = Named(new QPushButton(QStringLiteral("S")), "BitBtn1");
     c.BitBtn1->setToolTip(QStringLiteral("Save to file"));
     c.BitBtn1->setFixedWidth(28);
     grid->addWidget(new QLabel(QStringLiteral("Havaintopaikka")), row, 0);
@@ -57,8 +49,8 @@ int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& p
         auto* frame = new QFrame;
         auto* h = new QHBoxLayout(frame);
         h->setContentsMargins(0, 0, 0, 0);
-        a = named(new QRadioButton(aText), aName);
-        b = named(new QRadioButton(bText), bName);
+        a = Named(new QRadioButton(aText), aName);
+        b = Named(new QRadioButton(bText), bName);
         h->addWidget(a);
         h->addWidget(b);
         grid->addWidget(new QLabel(caption), row, 0);

@@ -27,12 +27,6 @@
 namespace {
 const QString kMissing = QStringLiteral("-1");
 
-template <typename T> T* named(T* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 } // namespace
 
@@ -78,12 +72,12 @@ void TSetForm::buildControls()
 
     auto* options = new QGroupBox;
     auto* opt = new QGridLayout(options);
-    cbUtc = named(new QCheckBox(QStringLiteral("Digitaalikellossa  UT-aika")), "cbUtc");
-    cbAlma = named(new QCheckBox(QStringLiteral("Näytä Alma -tiedot")), "cbAlma");
-    cbMoonAz = named(new QCheckBox(QStringLiteral("Kuun atsimuutti asteina")), "cbMoonAz");
-    cbMemo = named(new QCheckBox(QStringLiteral("Memo")), "cbMemo");
+    cbUtc = Named(new QCheckBox(QStringLiteral("Digitaalikellossa  UT-aika")), "cbUtc");
+    cbAlma = Named(new QCheckBox(QStringLiteral("Näytä Alma -tiedot")), "cbAlma");
+    cbMoonAz = Named(new QCheckBox(QStringLiteral("Kuun atsimuutti asteina")), "cbMoonAz");
+    cbMemo = Named(new QCheckBox(QStringLiteral("Memo")), "cbMemo");
     cbMemo->setChecked(true);
-    cbCalendar = named(new QCheckBox(QStringLiteral("Kalenteri")), "cbCalendar");
+    cbCalendar = Named(new QCheckBox(QStringLiteral("Kalenteri")), "cbCalendar");
     ediHeight = SkyLineEdit("ediHeight", 56);
     opt->addWidget(cbUtc, 0, 0, 1, 2);
     opt->addWidget(cbAlma, 1, 0, 1, 2);
@@ -100,13 +94,13 @@ void TSetForm::buildControls()
 
     auto* files = new QGroupBox;
     auto* fg = new QGridLayout(files);
-    lbProgram = named(new QLabel, "lbProgram");
-    ChangeType1 = named(new QPushButton(QStringLiteral("&Muuta tyyppi")), "ChangeType1");
+    lbProgram = Named(new QLabel, "lbProgram");
+    ChangeType1 = Named(new QPushButton(QStringLiteral("&Muuta tyyppi")), "ChangeType1");
     edPath = SkyLineEdit("edPath", 0);
     edPath->setMinimumWidth(260);
     edBackup = SkyLineEdit("edBackup", 0);
     edBackup->setMinimumWidth(260);
-    Button2 = named(new QPushButton(QStringLiteral("...")), "Button2");
+    Button2 = Named(new QPushButton(QStringLiteral("...")), "Button2");
     Button2->setToolTip(QStringLiteral("Avaa haluttu kansio ja * tiedostona"));
     Button2->setFixedWidth(28);
     fg->addWidget(new QLabel(QStringLiteral("Ohjelman tyyppi")), 0, 0);
@@ -122,7 +116,7 @@ void TSetForm::buildControls()
     fg->addWidget(Button2, 2, 2);
     outer->addWidget(files);
 
-    btnOk = named(new QPushButton(QStringLiteral("&Ok")), "btnOk");
+    btnOk = Named(new QPushButton(QStringLiteral("&Ok")), "btnOk");
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnOk);
