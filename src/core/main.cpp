@@ -18,24 +18,6 @@
 #include <QPointer>
 
 namespace {
-// The clock window's Moon is seen from the sky window's place.
-PlaceFields placeOf(const TOrbistoForm& sky)
-{
-    const ObservingPlace p = sky.place();
-    PlaceFields f;
-    f.latDeg = p.latDeg;
-    f.latMin = p.latMin;
-    f.south = !p.north;
-    f.lonDeg = p.lonDeg;
-    f.lonMin = p.lonMin;
-    f.east = !p.west;
-    f.height = p.height;
-    f.pressure = p.pressure;
-    f.temperature = p.temperature;
-    f.beforeCommonEra = sky.chBChr && sky.chBChr->isChecked();
-    return f;
-}
-
 void showWindow(QWidget* w)
 {
     w->show();
@@ -79,7 +61,8 @@ int main(int argc, char** argv)
     link.setUtc = [&mamForm](bool utc) { mamForm.setUtcMode(utc); };
     link.setScrollBars = [&mamForm](bool memo, bool calendar) { mamForm.setScrollBarOptions(memo, calendar); };
     SetClockWindowLink(link);
-    mamForm.setPlaceSource([&orbistoForm] { return placeOf(orbistoForm); });
+    mamForm.setPlaceSource([&orbistoForm] { return orbistoForm.place(); },
+                           [&orbistoForm] { return orbistoForm.chBChr && orbistoForm.chBChr->isChecked(); });
 
     TEdi3Form::Hooks editorHooks;
     editorHooks.postNotice = [](const QString& text) { PostNotice(text); };

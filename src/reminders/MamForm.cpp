@@ -66,35 +66,13 @@ const MenuEntry kMenu[] = {
     {u"Sul&je", "Sulje1"},
 };
 
-// Place keys as the sky window stores them, for when that window is not there.
-PlaceFields storedPlace(const QString& settingsIni)
-{
-    const IniFile ini(settingsIni);
-    const QString s = QStringLiteral("OrbistoForm");
-    PlaceFields p;
-    auto read = [&](const char* key, QString& field) {
-        const QString v = ini.readString(s, QLatin1String(key), QStringLiteral("-1"));
-        if (v != QStringLiteral("-1"))
-            field = v;
-    };
-    if (ini.readString(s, QStringLiteral("LatDeg"), QStringLiteral("-1")) == QStringLiteral("-1"))
-        return p; // the sky window's own defaults: Helsinki
-    read("LatDeg", p.latDeg);
-    read("LatMin", p.latMin);
-    read("LonDeg", p.lonDeg);
-    read("LonMin", p.lonMin);
-    read("Height", p.height);
-    read("Pressure", p.pressure);
-    read("Temp", p.temperature);
-    p.south = ini.readString(s, QStringLiteral("LatPos"), QStringLiteral("N")) == QStringLiteral("S");
-    p.east = ini.readString(s, QStringLiteral("LonPos"), QStringLiteral("E")) != QStringLiteral("W");
-    return p;
-}
 } // namespace
 
 TMamForm* MamForm() { return g_mamForm; }
 
-TMamForm::TMamForm(QWidget* parent) : QWidget(parent), m_now([] { return QDateTime::currentDateTime(); })
+TMamForm::TMamForm(QWidget* parent)
+    : QWidget(parent), m_now([] { return QDateTime::currentDateTime(); }), m_place([] { return DefaultPlace(); }),
+      m_beforeCommonEra([] { return false; })
 {
     g_mamForm = this;
     setObjectName(QStringLiteral("MamForm"));
@@ -102,7 +80,6 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent), m_now([] { return QDateTi
     setWindowIcon(AppIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setToolTip(QStringLiteral("Valikko hiiren oikealla painikkeella, tapahtumalista vasemmalla."));
-    m_place = [this] { return storedPlace(settingsPath()); };
     FormCreate();
 }
 
@@ -344,7 +321,7 @@ void TMamForm::setMoonDegrees(bool degrees)
 
 void TMamForm::refreshMoon()
 {
-    m_moon = ComputeMoonDisplay(now().toUTC(), m_place(), m_settings.moonAz);
+    m_moon = ComputeMoonDisplay(now().toUTC(), m_place(), m_beforeCommonEra(), m_settings.moonAz);
     m_face.lbAlt->setText(m_moon.altitudeText);
     m_face.lbAz->setText(m_moon.directionText);
     const QImage picture =

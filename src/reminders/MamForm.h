@@ -4,6 +4,7 @@
 #include "reminders/MamFace.h"
 #include "reminders/MoonDisplay.h"
 #include "reminders/ReminderEngine.h"
+#include "sky/ObservingPlace.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -35,8 +36,13 @@ public:
 
     // Where the time comes from; tests give a fixed one.
     void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
-    // Where the Moon is seen from; by default the sky window's place fields.
-    void setPlaceSource(std::function<PlaceFields()> place) { m_place = std::move(place); }
+    // Where the Moon is seen from (the sky window's place and its "e.Kr." box);
+    // Helsinki until the sky window is there.
+    void setPlaceSource(std::function<ObservingPlace()> place, std::function<bool()> beforeCommonEra)
+    {
+        m_place = std::move(place);
+        m_beforeCommonEra = std::move(beforeCommonEra);
+    }
     // The hook of a window that a later part of the program supplies.
     void setMenuHandler(const QString& objectName, std::function<void()> handler);
 
@@ -90,7 +96,8 @@ private:
     QMenu* PopupMenu1 = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     std::function<QDateTime()> m_now;
-    std::function<PlaceFields()> m_place;
+    std::function<ObservingPlace()> m_place;
+    std::function<bool()> m_beforeCommonEra;
     int m_openHeight = 0;           // the list's height when it opens
     int m_rememberedOpenHeight = 0; // written at close; 0 when never stored
     bool m_reminderCheckEnabled = false;

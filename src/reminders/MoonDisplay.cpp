@@ -5,6 +5,7 @@
 #include "astro/TimeScales.h"
 #include "astro/Topocentric.h"
 #include "core/ClockText.h"
+#include "sky/ObservingPlace.h"
 
 #include <cmath>
 
@@ -53,16 +54,17 @@ QString MoonAltitudeText(double altitude)
     return text + QStringLiteral("°");
 }
 
-MoonDisplay ComputeMoonDisplay(const QDateTime& universal, const PlaceFields& place, bool degrees)
+MoonDisplay ComputeMoonDisplay(const QDateTime& universal, const ObservingPlace& place, bool beforeCommonEra,
+                               bool degrees)
 {
     const QDateTime ut = universal.toUTC();
     const double hours = HmsToHours(ClockText(ut.time()));
     const QDate d = ut.date();
-    const astro::JulianDay2000 jd = astro::JulianDayT2000(d.day(), d.month(), d.year(), place.beforeCommonEra, hours);
+    const astro::JulianDay2000 jd = astro::JulianDayT2000(d.day(), d.month(), d.year(), beforeCommonEra, hours);
     const astro::MoonResult moon = astro::MoonPlace(jd.t2000);
 
-    const double lat = placeAngle(place.latDeg, place.latMin, place.south);
-    const double lon = placeAngle(place.lonDeg, place.lonMin, place.east);
+    const double lat = placeAngle(place.latDeg, place.latMin, !place.north);
+    const double lon = placeAngle(place.lonDeg, place.lonMin, !place.west);
     const double height = toReal(place.height);
     const astro::TopocentricPlace topo =
         astro::TopocentricRaDec(moon.parallax, lon, lat, height, hours, jd.jd0, moon.alpha, moon.delta);

@@ -3,21 +3,10 @@
 #include <QDateTime>
 #include <QString>
 
-// The clock window's Moon: its phase, and its altitude and direction at
-// the observing place, from the sky window's place fields.
-struct PlaceFields {
-    QString latDeg = QStringLiteral("60");
-    QString latMin = QStringLiteral("9.7");
-    bool south = false;
-    QString lonDeg = QStringLiteral("24");
-    QString lonMin = QStringLiteral("57.3");
-    bool east = true;
-    QString height = QStringLiteral("0");
-    QString pressure = QStringLiteral("1010");
-    QString temperature = QStringLiteral("10");
-    bool beforeCommonEra = false;
-};
+struct ObservingPlace;
 
+// The clock window's Moon: its phase, and its altitude and direction at
+// the sky window's observing place.
 struct MoonDisplay {
     double altitude = 0;
     double azimuth = 0;
@@ -33,4 +22,5 @@ QString CompassWord(double azimuth);
 QString MoonAltitudeText(double altitude);
 
 // Empty degree fields count as "0" and empty minute fields as "0.0".
-MoonDisplay ComputeMoonDisplay(const QDateTime& universal, const PlaceFields& place, bool degrees);
+MoonDisplay ComputeMoonDisplay(const QDateTime& universal, const ObservingPlace& place, bool beforeCommonEra,
+                               bool degrees);
