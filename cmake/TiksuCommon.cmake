@@ -1,7 +1,8 @@
 # One interface target carries the flags of every target of the project.
 add_library(tiksu_common INTERFACE)
 target_compile_features(tiksu_common INTERFACE cxx_std_20)
-target_compile_options(tiksu_common INTERFACE -Wall -Wextra)
+target_compile_options(tiksu_common INTERFACE
+  -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Werror=format-security)
 target_compile_definitions(tiksu_common INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
   QT_DISABLE_DEPRECATED_UP_TO=0x060400
@@ -16,27 +17,36 @@ if(TIKSU_SANITIZE)
   target_link_options(tiksu_common INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Logic libraries register here so that the command-line front end and the
-# main program link every subsystem without naming them one by one.
-set_property(GLOBAL PROPERTY TIKSU_LOGIC_LIBS "")
-set_property(GLOBAL PROPERTY TIKSU_UI_LIBS "")
+# tiksu_headers(<target> <PUBLIC|PRIVATE>)
+#
+# A folder's headers are reached only by the targets that link its library:
+# they are mirrored (as links) into an include folder of the target's own,
+# under the same path as below src/, so "sky/ObservingPlace.h" resolves for
+# whatever links tiksu_sky and for nothing else.
+function(tiksu_headers target scope)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(inc ${CMAKE_BINARY_DIR}/include/${target})
+  file(REMOVE_RECURSE ${inc})
+  file(MAKE_DIRECTORY ${inc}/${rel})
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(header IN LISTS headers)
+    get_filename_component(header_name ${header} NAME)
+    file(CREATE_LINK ${header} ${inc}/${rel}/${header_name} SYMBOLIC)
+  endforeach()
+  target_include_directories(${target} ${scope} ${inc})
+endfunction()
 
-# tiksu_library(<name> [UI] SOURCES ... LIBS ...)
-# Logic libraries link Qt Core at most; UI libraries hold the windows.
+# tiksu_library(<name> [NOQT] SOURCES ... LIBS ... [PRIVATE_LIBS ...])
+# Logic libraries link Qt Core at most (NOQT: no Qt at all); window libraries
+# name Qt6::Widgets among their LIBS.
 function(tiksu_library name)
-  cmake_parse_arguments(ARG "UI;NOQT" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NOQT" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_link_libraries(${name} PUBLIC tiksu_common ${ARG_LIBS})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  if(ARG_UI)
-    target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport)
-    set_property(GLOBAL APPEND PROPERTY TIKSU_UI_LIBS ${name})
-  else()
-    if(NOT ARG_NOQT)
-      target_link_libraries(${name} PUBLIC Qt6::Core)
-    endif()
-    set_property(GLOBAL APPEND PROPERTY TIKSU_LOGIC_LIBS ${name})
+  target_link_libraries(${name} PUBLIC tiksu_common ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+  if(NOT ARG_NOQT)
+    target_link_libraries(${name} PUBLIC Qt6::Core)
   endif()
+  tiksu_headers(${name} PUBLIC)
 endfunction()
 
 # tiksu_test(<name> SOURCES ... LIBS ... [QT]) adds a GoogleTest program whose

@@ -1,8 +1,8 @@
 #include "reminders/Alarm.h"
 
 #include "core/AppFolders.h"
-#include "core/SoundPlayer.h"
 #include "core/TextUtils.h"
+#include "platform/SoundPlayer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "reminders/Backup.h"
 
 #include "core/AtomicFile.h"
-#include "core/Drives.h"
 #include "core/IniFile.h"
+#include "platform/Drives.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -14,6 +14,8 @@ struct ObservingPlace {
     bool west = false; // "Läntistä", else "Itäistä"
     QString height, pressure, temperature;
     QString difference; // UT minus local time in hours
+
+    bool operator==(const ObservingPlace&) const = default;
 };
 
 inline const QString kOrbistoSection = QStringLiteral("OrbistoForm");

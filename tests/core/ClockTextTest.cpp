@@ -19,10 +19,13 @@ TEST(ClockText, ShiftsWithinTheDay)
         bool add;
         const char* expected;
     } cases[] = {
-        {"22:30:00", 3, true, "01:30:00"}, {"01:00:00", 2, false, "23:00:00"},   {"12:15:7", 0.5, true, "12:45:07"},
-        {"10:00", 2, true, "12:00:00"},    {"10:59:00", 0.01, true, "11:00:00"}, // a rounded-up minute carries into the
-                                                                                 // hour
-        {"23:00:00", 1, true, "24:00:00"},                                       // only a value past 24 wraps
+        {"22:30:00", 3, true, "01:30:00"},
+        {"01:00:00", 2, false, "23:00:00"},
+        {"12:15:7", 0.5, true, "12:45:07"},
+        {"10:00", 2, true, "12:00:00"},
+        {"10:59:00", 0.01, true, "11:00:00"}, // a rounded-up minute carries into the
+                                              // hour
+        {"23:00:00", 1, true, "24:00:00"},    // only a value past 24 wraps
     };
     for (const auto& c : cases) {
         const QString t = QString::fromLatin1(c.text);

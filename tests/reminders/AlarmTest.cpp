@@ -1,7 +1,7 @@
 #include "reminders/Alarm.h"
 
 #include "core/AppFolders.h"
-#include "core/SoundPlayer.h"
+#include "platform/SoundPlayer.h"
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {at(kFri, 23, 30), at(kFri.addDays(7), 23, 0)}},
         // An empty alarm time is only listed.
         RecurringCase{"EmptyAlarm", u"Joka päivä¤", u"", at(kFri, 0, 0), at(kSat, 23, 59), {}}),
-    [](const ::testing::TestParamInfo<RecurringCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RecurringCase>& param) { return std::string(param.param.name); });
 
 TEST(Engine, DailyReminderMovesToTomorrowAfterFiring)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ClockSetter.h"
+#include "platform/ClockSetter.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,0 +1,27 @@
+#include "app/Application.h"
+#include "core/AppFolders.h"
+#include "core/ui/AppIcon.h"
+#include "core/ui/Dialogs.h"
+#include "platform/SingleInstance.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tiksuno3"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tiksuno3"));
+    QApplication::setWindowIcon(AppIcon());
+    // Hiding the clock into the tray must not end the program; its close does.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Dialogs::installMessageBoxes();
+
+    const FolderSet folders = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot());
+    SingleInstance instance(folders.dataFolder);
+    if (!instance.claim())
+        return 0;
+
+    TiksuApplication tiksu(instance);
+    tiksu.start();
+    return app.exec();
+}

@@ -1,0 +1,36 @@
+#include "reminders/ui/AlarmDriver.h"
+
+#include "core/MessagePort.h"
+#include "platform/ShellOpen.h"
+#include "reminders/Alarm.h"
+#include "reminders/ui/MessForm.h"
+
+#include <QApplication>
+
+void UiAlarmActions::notice(const QString& text) { m_messForm.PostNotice(text); }
+
+void UiAlarmActions::sound(const QString& file, const QString& count)
+{
+    TAlarm::Start(file, count, m_messForm.visibleFlag());
+}
+
+void UiAlarmActions::run(const QString& path) { StartProgram(path); }
+
+void UiAlarmActions::open(const QString& path) { OpenDocument(path); }
+
+void UiAlarmActions::mail(const QString& address) { m_messForm.showMailButton(address); }
+
+bool UiAlarmActions::timeCheck() { return m_syncClock && m_syncClock(); }
+
+void UiAlarmActions::error(const QString& text) { m_errors << text; }
+
+void UiAlarmActions::hideMail() { m_messForm.hideMailButton(); }
+
+void UiAlarmActions::beep() { QApplication::beep(); }
+
+void UiAlarmActions::showPendingErrors()
+{
+    const QStringList errors = std::exchange(m_errors, {});
+    for (const QString& text : errors)
+        MessagePort::error(text);
+}

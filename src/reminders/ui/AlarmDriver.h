@@ -1,0 +1,39 @@
+#pragma once
+
+#include "reminders/ReminderEngine.h"
+
+#include <QStringList>
+
+#include <functional>
+
+class TMessForm;
+
+// Performs what a pass decides, for the program: notices in the
+// notification window, alarm threads, programs, documents, the e-mail
+// button and the time check. Message boxes wait until the pass has written
+// its file (showPendingErrors), so that no dialog holds the file back.
+class UiAlarmActions : public AlarmActions {
+public:
+    // syncClock is the internet time correction behind the "Ajan tarkistus"
+    // reminder: true when the PC clock was set from a time server.
+    UiAlarmActions(TMessForm& messForm, std::function<bool()> syncClock)
+        : m_messForm(messForm), m_syncClock(std::move(syncClock))
+    {}
+
+    void notice(const QString& text) override;
+    void sound(const QString& file, const QString& count) override;
+    void run(const QString& path) override;
+    void open(const QString& path) override;
+    void mail(const QString& address) override;
+    bool timeCheck() override;
+    void error(const QString& text) override;
+    void hideMail() override;
+    void beep() override;
+
+    void showPendingErrors();
+
+private:
+    TMessForm& m_messForm;
+    std::function<bool()> m_syncClock;
+    QStringList m_errors;
+};

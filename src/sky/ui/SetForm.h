@@ -1,0 +1,97 @@
+#pragma once
+
+#include "sky/ObservingPlace.h"
+
+#include "sky/ui/PlaceRows.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class SkyContext;
+
+// What the settings window changes in windows that live elsewhere (the clock
+// window, the notification window, the daily sky view). The application
+// installs them; a hook that is not installed does nothing.
+struct SetFormHooks {
+    std::function<int()> expandedHeight;        // the clock's height with the calendar or memo open
+    std::function<void(int)> setExpandedHeight; // remembered, not written
+    std::function<void(bool)> setUtc;           // digital clock in UT, "UT" label, time refreshed
+    std::function<void(bool memo, bool calendar)> setScrollBars;
+    std::function<void(bool)> setSettingsView;  // the daily sky view's "Asetusnäyttö"
+    std::function<void(const QString&)> notice; // a short note for the notification window
+};
+
+// The settings window: the observing place, a few options of the clock
+// window and the Normal/Portable type switch. It reads its settings each
+// time it is shown and is destroyed when closed.
+class TSetForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TSetForm(SkyContext* sky, QWidget* parent = nullptr);
+
+    void setHooks(SetFormHooks hooks) { m_hooks = std::move(hooks); }
+
+    // The program's folder, where "portable.ini" lies (the executable's folder).
+    void setProgramFolder(const QString& folder) { m_programFolder = folder; }
+    // The per-user data folder a switch to the normal type points to.
+    void setNormalFolder(const QString& folder) { m_normalFolder = folder; }
+    QString typeAtOpening() const { return m_typeAtOpening; }
+
+    void FormShow();
+    void LoadPlaceList(QComboBox* combo);
+    void ApplyPlace(const QString& name);
+    void btnOkClick();
+    void Button2Click();
+    void ChangeType1Click();
+    ObservingPlace place() const;
+
+    QComboBox* cbxPlace = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QLineEdit* Edit3 = nullptr;
+    QLineEdit* Edit4 = nullptr;
+    QLineEdit* Edit5 = nullptr;
+    QLineEdit* edtHeight = nullptr;
+    QLineEdit* edtPressure = nullptr;
+    QLineEdit* edtTemperature = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QRadioButton* RadioButton4 = nullptr;
+    QCheckBox* cbUtc = nullptr;
+    QCheckBox* cbAlma = nullptr;
+    QCheckBox* cbMoonAz = nullptr;
+    QCheckBox* cbMemo = nullptr;
+    QCheckBox* cbCalendar = nullptr;
+    QLineEdit* ediHeight = nullptr;
+    QLabel* lbProgram = nullptr;
+    QPushButton* ChangeType1 = nullptr;
+    QLineEdit* edPath = nullptr;
+    QLineEdit* edBackup = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* btnOk = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildControls();
+    void cbxPlaceTyped(const QString& text);
+    QString placeListPath() const;
+
+    QPointer<SkyContext> m_sky;
+    SetFormHooks m_hooks;
+    QString m_programFolder;
+    QString m_normalFolder;
+    QString m_typeAtOpening;
+    PlaceRowControls m_placeRows;
+};

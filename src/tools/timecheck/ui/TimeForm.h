@@ -1,0 +1,71 @@
+#pragma once
+
+#include "tools/timecheck/TimeClient.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QAction;
+
+// The time check window: compares the PC clock with a Time Protocol server,
+// keeps showing the corrected time and can set the PC clock. Created on first
+// use and destroyed when it closes.
+class TTimeForm : public QMainWindow {
+public:
+    // The port is 37 in the program; tests give the port of their own server.
+    explicit TTimeForm(QWidget* parent = nullptr, quint16 port = kTimePort);
+    ~TTimeForm() override;
+
+    // Reads the server time into the window; true when a time was read.
+    bool ReadServerTime();
+    // The reminder engine's silent correction: the combo's host, nothing shown,
+    // every failure false.
+    bool SyncClock();
+
+    // Handlers, public so the main window and tests can drive them.
+    void btnGetTimeClick();
+    void btnSetClockClick();
+    void Timer1Timer();
+    void cbxHostChange();
+    void mnuCloseClick();
+
+    // The PC's local time; tests may replace it.
+    void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
+    qint64 clockOffset() const { return ClockOffset; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void ClearForm();
+    void setPanel(int index, const QString& text);
+    QString settingsPath() const;
+
+    quint16 m_port;
+    TimeClient m_client;
+    std::function<QDateTime()> m_now;
+    qint64 ClockOffset = 0; // a reply may lie decades away
+    QString ServerClockText;
+
+    QComboBox* cbxHost = nullptr;
+    QLineEdit* edPort = nullptr;
+    QPushButton* btnGetTime = nullptr;
+    QLabel* lblNote = nullptr;
+    QLineEdit* edServerTime = nullptr;
+    QPushButton* btnPcTime = nullptr;
+    QLabel* lblDiff = nullptr;
+    QPushButton* btnSetClock = nullptr;
+    QLabel* StatusPanel1 = nullptr;
+    QLabel* StatusPanel2 = nullptr;
+    QLineEdit* edConnected = nullptr;
+    QAction* mnuClose = nullptr;
+    QTimer* Timer1 = nullptr;
+};

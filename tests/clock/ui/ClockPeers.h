@@ -1,0 +1,14 @@
+#pragma once
+
+#include "clock/ui/MamForm.h"
+#include "core/ui/Form3.h"
+#include "reminders/ui/CalForm.h"
+#include "reminders/ui/MessForm.h"
+
+// The windows the application hands the clock window, made after it as at start.
+struct ClockPeers {
+    explicit ClockPeers(TMamForm& form) { form.setWindows(&mess, &cal, &output); }
+    TMessForm mess;
+    TCalForm cal;
+    TForm3 output;
+};

@@ -1,0 +1,153 @@
+#include "reminders/ui/MessForm.h"
+#include "reminders/ui/AlarmDriver.h"
+
+#include "core/AppFolders.h"
+#include "core/DateUtils.h"
+#include "core/IniFile.h"
+#include "core/MessagePort.h"
+#include "core/TextFile.h"
+#include "support/TestSupport.h"
+
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QUrl>
+
+using testsupport::TempDir;
+
+namespace {
+
+class MessFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDataFolder(m_dir.path()); }
+    void TearDown() override { SetDataFolder(QString()); }
+    TempDir m_dir;
+};
+
+TEST_F(MessFormTest, FourNoticesReplaceTheFirstLineAndWidenTheWindow)
+{
+    TMessForm form;
+    const QString longText(56, QLatin1Char('x'));
+    form.PostNotice(QStringLiteral("yksi"));
+    form.PostNotice(longText);
+    form.PostNotice(QStringLiteral("kolme"));
+    form.PostNotice(QStringLiteral("neljä"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lines(), (QStringList{QStringLiteral("neljä"), longText, QStringLiteral("kolme")}));
+    EXPECT_EQ(form.width(), 650);
+}
+
+TEST_F(MessFormTest, WidthFollowsTheLongestRecentText)
+{
+    struct Case {
+        int length;
+        int width;
+    } cases[] = {{25, 299}, {26, 350}, {35, 350}, {36, 450}, {45, 450}, {46, 550}, {55, 550}, {56, 650}};
+    for (const Case& c : cases) {
+        TMessForm form;
+        form.PostNotice(QString(c.length, QLatin1Char('a')));
+        EXPECT_EQ(form.width(), c.width) << c.length;
+    }
+    TMessForm form;
+    form.PostNotice(QString(30, QLatin1Char('a')));
+    form.PostNotice(QString(10, QLatin1Char('b')));
+    EXPECT_EQ(form.width(), 350);
+}
+
+TEST_F(MessFormTest, ShowingEmptiesTheLinesAndTheAlarmsSeeItHidden)
+{
+    TMessForm form;
+    const auto visible = form.visibleFlag();
+    EXPECT_FALSE(visible->load());
+    form.PostNotice(QStringLiteral("vanha"));
+    form.showMailButton(QStringLiteral("a@b.fi"));
+    EXPECT_TRUE(visible->load());
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    form.close();
+    EXPECT_FALSE(visible->load());
+    form.PostNotice(QStringLiteral("uusi"));
+    EXPECT_EQ(form.lines(), (QStringList{QStringLiteral("uusi"), QString(), QString()}));
+    EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
+}
+
+TEST_F(MessFormTest, ColoursComeFromToolkitNames)
+{
+    TMessForm form;
+    form.setColors(QStringLiteral("clYellow"), QStringLiteral("$000000FF"));
+    form.PostNotice(QStringLiteral("väri"));
+    const QWidget* panel = form.findChild<QWidget*>(QStringLiteral("Panel1"));
+    const QWidget* first = form.findChild<QWidget*>(QStringLiteral("lbMes1"));
+    const QWidget* second = form.findChild<QWidget*>(QStringLiteral("lbMes2"));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(255, 255, 0));
+    EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(second->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // Unknown names fall back to the defaults.
+    form.setColors(QStringLiteral("clEiOle"), QStringLiteral("sininen"));
+    EXPECT_EQ(panel->palette().color(QPalette::Window), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+}
+
+class MailCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void handle(const QUrl& url) { urls << url; }
+};
+
+TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress)
+{
+    TMessForm form;
+    form.PostNotice(QStringLiteral("Syntymäpäivä"));
+    EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
+    form.showMailButton(QStringLiteral("matti@example.com"));
+    EXPECT_TRUE(form.mailButton()->isVisibleTo(&form));
+    EXPECT_EQ(form.mailButton()->text(), QStringLiteral("S-posti"));
+
+    MailCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "handle");
+    form.mailButton()->click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded),
+              QStringLiteral("mailto:matti@example.com?Subject=Parhaat%20onnittelut%21&Body=--%20"));
+    form.hideMailButton();
+    EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
+}
+
+TEST_F(MessFormTest, PositionIsKeptInFMes)
+{
+    {
+        TMessForm form;
+        form.move(140, 120);
+        form.show();
+        form.close();
+    }
+    const QString stored = IniFile(m_dir.file(QStringLiteral("settings.ini")))
+                               .readString(QStringLiteral("MessForm"), QStringLiteral("fMes"), QString());
+    EXPECT_EQ(stored, QStringLiteral("0,120,140"));
+    TMessForm again;
+    EXPECT_EQ(again.pos(), QPoint(140, 120));
+}
+
+TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow)
+{
+    RecordingMessagePort port;
+    TMessForm form;
+    UiAlarmActions actions(form, {});
+    form.hide();
+    actions.hideMail();
+    actions.notice(QStringLiteral("Tapaaminen"));
+    actions.mail(QStringLiteral("a@b.fi"));
+    actions.error(QStringLiteral("Aikavirhe x"));
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.lines().first(), QStringLiteral("Tapaaminen"));
+    EXPECT_EQ(form.mailAddress(), QStringLiteral("a@b.fi"));
+    // Message boxes wait for the end of the pass.
+    EXPECT_TRUE(port.texts().isEmpty());
+    actions.showPendingErrors();
+    EXPECT_EQ(port.texts(), QStringList{QStringLiteral("Aikavirhe x")});
+}
+
+} // namespace
+
+#include "MessFormTest.moc"
