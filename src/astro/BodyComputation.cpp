@@ -153,7 +153,7 @@ void Compute(const BodyInput& in, BodyOutput& out)
 {
     const std::string& name = in.bodyName;
     const Kind kind = KindOf(name);
-    out.Label12 = kind == Kind::Star ? in.star.name : name;
+    out.title = kind == Kind::Star ? in.star.name : name;
     out.satellitesVisible = name == kBodyJupiter;
     out.phaseVisible = kind == Kind::Moon;
     out.twilightVisible = kind == Kind::Sun;
@@ -224,8 +224,8 @@ void Compute(const BodyInput& in, BodyOutput& out)
         case Kind::Moon: {
             const MoonResult m = MoonPlace(tt, rep);
             if (rep) {
-                out.lblPros = m.percentText + "%";
-                out.lbFas = m.phaseText;
+                out.illuminatedPercent = m.percentText + "%";
+                out.phaseText = m.phaseText;
             }
             return {m.alpha, m.delta, m.parallax, m.distance};
         }
@@ -239,7 +239,7 @@ void Compute(const BodyInput& in, BodyOutput& out)
         const PlanetResult p = planetPlace(tt, jd, rep);
         if (rep) {
             if (p.magnitude)
-                out.edMagn = FixedText(RoundToDecimals(*p.magnitude, 1), 1);
+                out.magnitude = FixedText(RoundToDecimals(*p.magnitude, 1), 1);
             else
                 out.magnitudeVisible = false;
         }
@@ -248,32 +248,32 @@ void Compute(const BodyInput& in, BodyOutput& out)
 
     const BodyPlace geo = bodyAt(t, jd0, &report);
     if (kind == Kind::Star)
-        out.edMagn = in.star.magnitude;
+        out.magnitude = in.star.magnitude;
 
     const double height = place->height;
     const TopocentricPlace topo =
         TopocentricRaDec(geo.parallax, place->longitude, place->latitude, height, *hoursUT, jd0, geo.alpha, geo.delta);
-    out.Edit1 = FixedText(jd0, 1);
-    out.Edit3 = FixedText(deltaT, 1) + " sek";
-    out.Edit5 = FormatHms(topo.alpha / 15.0);
-    out.Edit7 = FormatDms(topo.delta) + (topo.delta > 0.0 ? "  P" : "  E");
+    out.julianDay = FixedText(jd0, 1);
+    out.deltaT = FixedText(deltaT, 1) + " sek";
+    out.rightAscension = FormatHms(topo.alpha / 15.0);
+    out.declination = FormatDms(topo.delta) + (topo.delta > 0.0 ? "  P" : "  E");
 
     const SiderealTimes st = SiderealTime(*hoursUT, jd0);
     report.add("Näennäinen tähtiaika:", FormatHms(st.apparent));
     const double gha = GreenwichHourAngle(topo.alpha, st.apparent);
-    out.Edit9 = FormatDms(gha);
+    out.greenwichHourAngle = FormatDms(gha);
 
     const HorizontalPlace hz =
         EquatorialToHorizontal(place->latitude, place->longitude, place->temperature, place->pressure, topo.delta, gha);
-    out.Edit10 = FormatDegMin(hz.localHourAngle);
+    out.localHourAngle = FormatDegMin(hz.localHourAngle);
     report.add("Korkeus", FixedText(hz.altitude, 5) + "°");
     report.add("Atsimuutti", FixedText(hz.azimuth, 5) + "°");
-    out.Edit11 = (hz.altitude < 0.0 ? "-" : "") + FormatDegMin(hz.altitude);
-    out.Edit12 = FixedText(hz.azimuth, 1) + "°";
+    out.altitude = (hz.altitude < 0.0 ? "-" : "") + FormatDegMin(hz.altitude);
+    out.azimuth = FixedText(hz.azimuth, 1) + "°";
     const double apparentAltitude = hz.altitude + hz.refraction;
-    out.Panel2Visible = apparentAltitude >= 0.0;
-    if (out.Panel2Visible)
-        out.Edit13 = FormatDegMin(apparentAltitude);
+    out.refractionVisible = apparentAltitude >= 0.0;
+    if (out.refractionVisible)
+        out.refractionAltitude = FormatDegMin(apparentAltitude);
     if (kind == Kind::Moon)
         MoonSemidiameterLine(geo.moonDistance, hz.altitude, report);
 
@@ -294,17 +294,17 @@ void Compute(const BodyInput& in, BodyOutput& out)
     const double h0 = kind == Kind::Sun ? kH0Sun : kind == Kind::Moon ? kH0Moon : kH0StarOrPlanet;
     const RiseTransitSetResult first = riseSet(h0);
     if (!first.hasEvents()) {
-        out.Edit4 = first.text;
+        out.rising = first.text;
         return;
     }
     const auto local = [&](double m) { return FormatLocalHm(24.0 * m, diff); };
-    out.Edit4 = local(first.m1);
-    out.Edit6 = local(first.m0);
-    out.Edit8 = local(first.m2);
+    out.rising = local(first.m1);
+    out.transit = local(first.m0);
+    out.setting = local(first.m2);
     if (kind == Kind::Sun) {
         const std::array<std::pair<std::string*, std::string*>, 3> twilightFields = {
-            std::pair{&out.Edit14, &out.Edit15}, std::pair{&out.Edit16, &out.Edit17},
-            std::pair{&out.Edit18, &out.Edit19}};
+            std::pair{&out.civilBegins, &out.civilEnds}, std::pair{&out.nauticalBegins, &out.nauticalEnds},
+            std::pair{&out.astronomicalBegins, &out.astronomicalEnds}};
         for (std::size_t i = 0; i < twilightFields.size(); ++i) {
             const RiseTransitSetResult tw = riseSet(kSunAltitudes[i + 1]);
             if (tw.hasEvents()) {
@@ -329,6 +329,34 @@ BodyOutput ComputeBody(const BodyInput& in)
         out.messages.emplace_back(e.what());
     }
     return out;
+}
+
+std::vector<BodyFieldRow> BodyFieldRows(const BodyOutput& o)
+{
+    return {
+        {BodyField::Title, "Taivaankappale", &o.title},
+        {BodyField::JulianDay, "Juliaaniset päivät", &o.julianDay},
+        {BodyField::DeltaT, "Delta aikaero", &o.deltaT},
+        {BodyField::RightAscension, "Rektaskensio", &o.rightAscension},
+        {BodyField::Declination, "Deklinaatio", &o.declination},
+        {BodyField::GreenwichHourAngle, "Greenwich tuntikulma", &o.greenwichHourAngle},
+        {BodyField::LocalHourAngle, "Paikallistuntikulma", &o.localHourAngle},
+        {BodyField::Altitude, "Hc  Korkeus", &o.altitude},
+        {BodyField::Azimuth, "z   Atsimuutti", &o.azimuth},
+        {BodyField::RefractionAltitude, "Korkeus, jossa horisonttirefraktio", &o.refractionAltitude,
+         o.refractionVisible},
+        {BodyField::Rising, "Nousu", &o.rising},
+        {BodyField::Transit, "Ohitus", &o.transit},
+        {BodyField::Setting, "Lasku", &o.setting},
+        {BodyField::CivilBegins, "Siviilihämärä", &o.civilBegins},
+        {BodyField::CivilEnds, "Siviilihämärä loppuu", &o.civilEnds},
+        {BodyField::NauticalBegins, "Nauttinen hämärä", &o.nauticalBegins},
+        {BodyField::NauticalEnds, "Nauttinen hämärä loppuu", &o.nauticalEnds},
+        {BodyField::AstronomicalBegins, "Astronominen hämärä", &o.astronomicalBegins},
+        {BodyField::AstronomicalEnds, "Astronominen hämärä loppuu", &o.astronomicalEnds},
+        {BodyField::Magnitude, "Visuaalinen magnitudi", &o.magnitude, o.magnitudeVisible},
+        {BodyField::Phase, "Vaihe", &o.illuminatedPercent, o.phaseVisible},
+    };
 }
 
 } // namespace astro

@@ -51,32 +51,32 @@ inline constexpr const char* kPlaceMessage =
 inline constexpr const char* kTimeMessage = "Anna aika hh:mm:ss";
 inline constexpr const char* kDecimalPointMessage = "Käytä pistettä";
 
-// The window's fields by their control names; empty texts are cleared fields.
+// What the celestial-body window shows; empty texts are cleared fields.
 struct BodyOutput {
     BodyFailure failure = BodyFailure::None;
     // Messages to show, in order (failures and "Käytä pistettä").
     std::vector<std::string> messages;
     bool raiseSkyWindow = false; // bring the sky window to the front (invalid place)
 
-    std::string Label12; // title: body name or the star's name
-    std::string Edit1;   // Julian day
-    std::string Edit3;   // Delta T
-    std::string Edit5;   // right ascension
-    std::string Edit7;   // declination
-    std::string Edit9;   // Greenwich hour angle
-    std::string Edit10;  // local hour angle
-    std::string Edit11;  // altitude
-    std::string Edit12;  // azimuth
-    std::string Edit13;  // altitude with refraction
-    bool Panel2Visible = false;
-    std::string Edit4, Edit6, Edit8; // rising (or the text), transit, setting
-    std::string Edit14, Edit15;      // civil twilight: begins, ends
-    std::string Edit16, Edit17;      // nautical
-    std::string Edit18, Edit19;      // astronomical
-    std::string edMagn;
+    std::string title; // body name or the star's name
+    std::string julianDay;
+    std::string deltaT;
+    std::string rightAscension;
+    std::string declination;
+    std::string greenwichHourAngle;
+    std::string localHourAngle;
+    std::string altitude;
+    std::string azimuth;
+    std::string refractionAltitude; // altitude with refraction
+    bool refractionVisible = false;
+    std::string rising, transit, setting; // rising is the text when there is none
+    std::string civilBegins, civilEnds;
+    std::string nauticalBegins, nauticalEnds;
+    std::string astronomicalBegins, astronomicalEnds;
+    std::string magnitude;
     bool magnitudeVisible = false;  // lbMagn and edMagn
-    std::string lblPros;            // the Moon's illuminated percentage + "%"
-    std::string lbFas;              // the Moon's phase text (hidden label, for repainting)
+    std::string illuminatedPercent; // the Moon's illuminated percentage + "%"
+    std::string phaseText;          // the Moon's phase text, for repainting
     bool phaseVisible = false;      // Label22, lblPros, PaintBox1
     bool twilightVisible = false;   // pnlTwilight
     bool satellitesVisible = false; // btnSatellit
@@ -87,5 +87,39 @@ struct BodyOutput {
 };
 
 BodyOutput ComputeBody(const BodyInput& input);
+
+// The result fields in the window's order with their captions, so that the
+// window and the command line show one list. `shown` is false for a field the
+// window hides for this body (its value is then not meant to be read).
+enum class BodyField {
+    Title,
+    JulianDay,
+    DeltaT,
+    RightAscension,
+    Declination,
+    GreenwichHourAngle,
+    LocalHourAngle,
+    Altitude,
+    Azimuth,
+    RefractionAltitude,
+    Rising,
+    Transit,
+    Setting,
+    CivilBegins,
+    CivilEnds,
+    NauticalBegins,
+    NauticalEnds,
+    AstronomicalBegins,
+    AstronomicalEnds,
+    Magnitude,
+    Phase,
+};
+struct BodyFieldRow {
+    BodyField field;
+    const char* caption;
+    const std::string* value;
+    bool shown = true;
+};
+std::vector<BodyFieldRow> BodyFieldRows(const BodyOutput& out);
 
 } // namespace astro

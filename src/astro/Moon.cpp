@@ -85,7 +85,9 @@ MoonResult MoonPlace(double t, BodyReport* report)
                      0.658 * SinDeg(2 * a.D) - 0.214 * SinDeg(2 * a.Mp) - 0.11 * SinDeg(a.D);
     r.fraction = RoundToDecimals((1 + CosDeg(i)) / 2, 3);
     r.percentText = FixedText(r.fraction * 1000.0 / 10.0, 1);
-    r.phaseText = std::to_string(static_cast<long long>(RoundTiesEven(r.elongation)));
+    // An absurd time gives no angle at all; its phase has no number either.
+    if (std::isfinite(r.elongation))
+        r.phaseText = std::to_string(static_cast<long long>(RoundTiesEven(r.elongation)));
 
     if (report) {
         report->add("Keskilongitudi:", FormatDms(a.Lp));

@@ -12,7 +12,9 @@ void DrawMoonPhase(const std::string& percentText, const std::string& phaseText,
     // Unreadable texts draw a full Moon waxing rather than nothing at all.
     const int phase = ReadWholeNumber(phaseText).value_or(0);
     const bool waxing = phase <= 179;
-    const float k = static_cast<float>(ReadRealNumber(percentText).value_or(100.0) / 100.0);
+    float k = static_cast<float>(ReadRealNumber(percentText).value_or(100.0) / 100.0);
+    if (!(k >= 0.0f && k <= 1.0f)) // "nan" reads as a number too
+        k = 1.0f;
 
     const int cx = w / 2;
     const int cy = h / 2;

@@ -5,7 +5,9 @@
 #include "astro/TimeScales.h"
 #include "astro/Topocentric.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace astro {
@@ -407,94 +409,196 @@ PlanetResult SaturnPlace(double t, double jd0, BodyReport* report)
     return FinishPlanet(PlanetId::Saturn, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult UranusPlace(double t, double jd0, BodyReport* report)
+namespace {
+
+// One term of a perturbation series: (c0 + c1·ν + c2·ν²) · f(x) · g(y), where
+// x and y are whole multiples of the series' four base angles.
+enum class Trig : std::uint8_t { One, Sin, Cos };
+struct Wave {
+    Trig f = Trig::One;
+    std::array<std::int8_t, 4> k{};
+};
+struct Term {
+    double c0, c1, c2;
+    Wave a, b;
+};
+
+constexpr Wave Sin(std::int8_t k0, std::int8_t k1 = 0, std::int8_t k2 = 0, std::int8_t k3 = 0)
+{
+    return {Trig::Sin, {k0, k1, k2, k3}};
+}
+constexpr Wave Cos(std::int8_t k0, std::int8_t k1 = 0, std::int8_t k2 = 0, std::int8_t k3 = 0)
+{
+    return {Trig::Cos, {k0, k1, k2, k3}};
+}
+
+double WaveAt(const Wave& w, const std::array<double, 4>& angles)
+{
+    if (w.f == Trig::One)
+        return 1.0;
+    double x = 0.0;
+    for (std::size_t i = 0; i < angles.size(); ++i)
+        if (w.k[i] != 0)
+            x += w.k[i] * angles[i];
+    return w.f == Trig::Sin ? s(x) : c(x);
+}
+
+template <std::size_t N>
+double SumSeries(const std::array<Term, N>& terms, double nu, const std::array<double, 4>& angles)
+{
+    double sum = 0.0;
+    for (const Term& t : terms)
+        sum += (t.c0 + t.c1 * nu + t.c2 * nu * nu) * WaveAt(t.a, angles) * WaveAt(t.b, angles);
+    return sum;
+}
+
+// Uranus and Neptune: elements as cubic polynomials of the centuries since
+// 1900 at 0h, long-period terms over (H, W), short-period terms over (G, P, Q, S).
+template <std::size_t A, std::size_t B, std::size_t E, std::size_t D, std::size_t L, std::size_t Lb, std::size_t R>
+struct OuterPlanetTables {
+    std::array<std::array<double, 4>, 6> elements; // L, a, e, i, Omega, M
+    std::array<Term, A> longA;
+    std::array<Term, B> longB;
+    std::array<Term, E> longE;
+    std::array<Term, D> longA2; // semi-major axis
+    std::array<Term, L> shortL;
+    std::array<Term, Lb> shortB;
+    std::array<Term, R> shortR;
+};
+
+constexpr Wave kOne{};
+// Short-period angles as multiples of G, P, Q and S.
+constexpr std::array<std::int8_t, 4> kTheta{1, 0, 0, -1}; // G - S
+constexpr std::array<std::int8_t, 4> kEta{0, 0, -1, 1};   // S - Q
+constexpr std::array<std::int8_t, 4> kZeta{0, -1, 0, 1};  // S - P
+
+constexpr Wave Multiple(Trig f, std::array<std::int8_t, 4> k, std::int8_t times = 1)
+{
+    for (auto& x : k)
+        x = std::int8_t(x * times);
+    return {f, k};
+}
+
+constexpr OuterPlanetTables<5, 3, 3, 1, 10, 8, 13> kUranus{
+    {{{244.19747, 429.863546, 0.000316, -0.0000006},
+      {19.21814, 0, 0, 0},
+      {0.0463444, -0.00002658, 0.000000077, 0},
+      {0.772464, 0.0006253, 0.0000395, 0},
+      {73.477111, 0.4986678, 0.0013117, 0},
+      {72.64878, 428.37911, 0.000079, 0}}},
+    {{{0.864319, -0.001583, 0, Sin(1), kOne},
+      {0.082222, -0.006833, 0, Cos(1), kOne},
+      {0.036017, 0, 0, Sin(2), kOne},
+      {-0.003019, 0, 0, Cos(2), kOne},
+      {0.008122, 0, 0, Sin(0, 1), kOne}}},
+    {{{0.120303, 0, 0, Sin(1), kOne}, {0.019472, -0.000947, 0, Cos(1), kOne}, {0.006197, 0, 0, Sin(2), kOne}}},
+    {{{-0.0003349, 0.0000163, 0, Sin(1), kOne}, {0.0020981, 0, 0, Cos(1), kOne}, {0.0001311, 0, 0, Cos(2), kOne}}},
+    {{{-0.003825, 0, 0, Cos(1), kOne}}},
+    {{{0.010122, -0.000988, 0, Sin(0, 0, -1, 2), kOne},
+      {-0.038581, 0.002031, -0.00191, Cos(0, 0, -1, 2), kOne},
+      {0.034964, -0.001038, 0.000868, Cos(0, 0, -1, 3), kOne},
+      {0.005594, 0, 0, Sin(3, 0, 0, -2), kOne},
+      {-0.014808, 0, 0, Multiple(Trig::Sin, kZeta), kOne},
+      {-0.005794, 0, 0, Multiple(Trig::Sin, kEta), kOne},
+      {0.002347, 0, 0, Multiple(Trig::Cos, kEta), kOne},
+      {0.009872, 0, 0, Multiple(Trig::Sin, kTheta), kOne},
+      {0.008803, 0, 0, Multiple(Trig::Sin, kTheta, 2), kOne},
+      {-0.004308, 0, 0, Multiple(Trig::Sin, kTheta, 3), kOne}}},
+    {{{0.000458, 0, 0, Multiple(Trig::Sin, kEta), Sin(0, 0, 0, 1)},
+      {-0.000642, 0, 0, Multiple(Trig::Cos, kEta), Sin(0, 0, 0, 1)},
+      {-0.000517, 0, 0, Multiple(Trig::Cos, kTheta, 4), Sin(0, 0, 0, 1)},
+      {-0.000347, 0, 0, Multiple(Trig::Sin, kEta), Cos(0, 0, 0, 1)},
+      {-0.000853, 0, 0, Multiple(Trig::Cos, kEta), Cos(0, 0, 0, 1)},
+      {-0.000517, 0, 0, Multiple(Trig::Sin, kEta, 4), Cos(0, 0, 0, 1)},
+      {0.000403, 0, 0, Multiple(Trig::Cos, kTheta, 2), Sin(0, 0, 0, 2)},
+      {0.000403, 0, 0, Multiple(Trig::Sin, kTheta, 2), Cos(0, 0, 0, 2)}}},
+    {{{-0.025948, 0, 0, kOne, kOne},
+      {0.004985, 0, 0, Multiple(Trig::Cos, kZeta), kOne},
+      {0.00123, 0, 0, Cos(0, 0, 0, 1), kOne},
+      {0.003354, 0, 0, Multiple(Trig::Cos, kEta), kOne},
+      {0.005795, 0, 0, Cos(0, 0, 0, 1), Multiple(Trig::Sin, kEta)},
+      {-0.001165, 0, 0, Sin(0, 0, 0, 1), Multiple(Trig::Sin, kEta)},
+      {0.001388, 0, 0, Cos(0, 0, 0, 2), Multiple(Trig::Sin, kEta)},
+      {0.001351, 0, 0, Cos(0, 0, 0, 1), Multiple(Trig::Cos, kEta)},
+      {0.005702, 0, 0, Sin(0, 0, 0, 1), Multiple(Trig::Cos, kEta)},
+      {0.001388, 0, 0, Sin(0, 0, 0, 2), Multiple(Trig::Cos, kEta)},
+      {0.000904, 0, 0, Multiple(Trig::Cos, kTheta, 2), kOne},
+      {0.000894, 0, 0, Multiple(Trig::Cos, kTheta), kOne},
+      {-0.000894, 0, 0, Multiple(Trig::Cos, kTheta, 3), kOne}}},
+};
+
+constexpr OuterPlanetTables<3, 4, 4, 3, 5, 2, 5> kNeptune{
+    {{{84.457994, 219.885914, 0.0003205, -0.0000006},
+      {30.10957, 0, 0, 0},
+      {0.00899704, 0.00000633, -0.000000002, 0},
+      {1.779242, -0.0095436, -0.0000091, 0},
+      {130.681389, 1.098935, 0.00024987, -0.000004718},
+      {37.73063, 218.46134, -0.00007, 0}}},
+    {{{-0.589833, 0.001089, 0, Sin(1), kOne}, {-0.056094, 0.004658, 0, Cos(1), kOne}, {-0.024286, 0, 0, Sin(2), kOne}}},
+    {{{0.024039, 0, 0, Sin(1), kOne},
+      {-0.025303, 0, 0, Cos(1), kOne},
+      {0.006206, 0, 0, Sin(2), kOne},
+      {-0.005992, 0, 0, Cos(2), kOne}}},
+    {{{0.0004389, 0, 0, Sin(1), kOne},
+      {0.0001129, 0, 0, Sin(2), kOne},
+      {0.0004262, 0, 0, Cos(1), kOne},
+      {0.0001089, 0, 0, Cos(2), kOne}}},
+    {{{-0.000817, 0, 0, Sin(1), kOne}, {0.008189, 0, 0, Cos(1), kOne}, {0.000781, 0, 0, Cos(2), kOne}}},
+    {{{-0.009556, 0, 0, Sin(1, -1), kOne},
+      {-0.005178, 0, 0, Sin(1, 0, -1), kOne},
+      {0.002572, 0, 0, Multiple(Trig::Sin, kTheta, 2), kOne},
+      {-0.002972, 0, 0, Multiple(Trig::Cos, kTheta, 2), Sin(1)},
+      {-0.002833, 0, 0, Multiple(Trig::Sin, kTheta, 2), Cos(1)}}},
+    {{{0.000336, 0, 0, Multiple(Trig::Cos, kTheta, 2), Sin(1)},
+      {0.000364, 0, 0, Multiple(Trig::Sin, kTheta, 2), Cos(1)}}},
+    {{{-0.040596, 0, 0, kOne, kOne},
+      {0.004992, 0, 0, Cos(1, -1), kOne},
+      {0.002744, 0, 0, Cos(1, 0, -1), kOne},
+      {0.002044, 0, 0, Multiple(Trig::Cos, kTheta), kOne},
+      {0.001051, 0, 0, Multiple(Trig::Cos, kTheta, 2), kOne}}},
+};
+
+double Cubic(const std::array<double, 4>& k, double t) { return k[0] + k[1] * t + k[2] * t * t + k[3] * t * t * t; }
+
+template <typename Tables>
+PlanetResult OuterPlanetPlace(const Tables& tab, PlanetId id, double t, double jd0, BodyReport* report)
 {
     const double tp = CenturiesAt0h(jd0);
-    const double tp2 = tp * tp;
-    Elements el{244.19747 + 429.863546 * tp + 0.000316 * tp2 - 0.0000006 * tp2 * tp,
-                19.21814,
-                0.0463444 - 0.00002658 * tp + 0.000000077 * tp2,
-                0.772464 + 0.0006253 * tp + 0.0000395 * tp2,
-                73.477111 + 0.4986678 * tp + 0.0013117 * tp2,
-                72.64878 + 428.37911 * tp + 0.000079 * tp2};
+    Elements el{Cubic(tab.elements[0], tp), Cubic(tab.elements[1], tp), Cubic(tab.elements[2], tp),
+                Cubic(tab.elements[3], tp), Cubic(tab.elements[4], tp), Cubic(tab.elements[5], tp)};
     {
         const OuterArgs g = UranusNeptuneArgs(tp);
-        const double nu = g.nu, H = g.H, W = g.W;
-        const double A = (0.864319 - 0.001583 * nu) * s(H) + (0.082222 - 0.006833 * nu) * c(H) + 0.036017 * s(2 * H) -
-                         0.003019 * c(2 * H) + 0.008122 * s(W);
-        const double B = 0.120303 * s(H) + (0.019472 - 0.000947 * nu) * c(H) + 0.006197 * s(2 * H);
-        const double de = (-0.0003349 + 0.0000163 * nu) * s(H) + 0.0020981 * c(H) + 0.0001311 * c(2 * H);
-        const double da = -0.003825 * c(H);
+        const std::array<double, 4> longAngles{g.H, g.W, 0.0, 0.0};
+        const double A = SumSeries(tab.longA, g.nu, longAngles);
+        const double B = SumSeries(tab.longB, g.nu, longAngles);
         el.L += A;
         el.M = el.M + A - B / el.e;
-        el.e += de;
-        el.a += da;
+        el.e += SumSeries(tab.longE, g.nu, longAngles);
+        el.a += SumSeries(tab.longA2, g.nu, longAngles);
     }
     const KeplerResult k = SolveKepler(el.M, el.e, el.a);
     el.L = Norm360Signed(el.L);
     el.M = Norm360Signed(el.M);
     HelioPlace hp = OrbitToHelio(el.L, k.v, el.M, el.Omega, el.i);
-    double r = k.r;
 
     const OuterArgs g = UranusNeptuneArgs(t);
-    const double nu = g.nu, P = g.P, Q = g.Q, S = g.S, G = g.G;
-    const double th = G - S, eta = S - Q, zp = S - P;
-    const double dl =
-        (0.010122 - 0.000988 * nu) * s(S + eta) + (-0.038581 + 0.002031 * nu - 0.00191 * nu * nu) * c(S + eta) +
-        (0.034964 - 0.001038 * nu + 0.000868 * nu * nu) * c(2 * S + eta) + 0.005594 * s(S + 3 * th) - 0.014808 * s(zp) -
-        0.005794 * s(eta) + 0.002347 * c(eta) + 0.009872 * s(th) + 0.008803 * s(2 * th) - 0.004308 * s(3 * th);
-    const double db = (0.000458 * s(eta) - 0.000642 * c(eta) - 0.000517 * c(4 * th)) * s(S) -
-                      (0.000347 * s(eta) + 0.000853 * c(eta) + 0.000517 * s(4 * eta)) * c(S) +
-                      0.000403 * (c(2 * th) * s(2 * S) + s(2 * th) * c(2 * S));
-    const double dr = -0.025948 + 0.004985 * c(zp) + 0.00123 * c(S) + 0.003354 * c(eta) +
-                      (0.005795 * c(S) - 0.001165 * s(S) + 0.001388 * c(2 * S)) * s(eta) +
-                      (0.001351 * c(S) + 0.005702 * s(S) + 0.001388 * s(2 * S)) * c(eta) + 0.000904 * c(2 * th) +
-                      0.000894 * (c(th) - c(3 * th));
-    hp.l += dl;
-    hp.b += db;
-    r += dr;
-    return FinishPlanet(PlanetId::Uranus, hp.l, hp.b, r, t, report);
+    const std::array<double, 4> shortAngles{g.G, g.P, g.Q, g.S};
+    hp.l += SumSeries(tab.shortL, g.nu, shortAngles);
+    hp.b += SumSeries(tab.shortB, g.nu, shortAngles);
+    const double r = k.r + SumSeries(tab.shortR, g.nu, shortAngles);
+    return FinishPlanet(id, hp.l, hp.b, r, t, report);
+}
+
+} // namespace
+
+PlanetResult UranusPlace(double t, double jd0, BodyReport* report)
+{
+    return OuterPlanetPlace(kUranus, PlanetId::Uranus, t, jd0, report);
 }
 
 PlanetResult NeptunePlace(double t, double jd0, BodyReport* report)
 {
-    const double tp = CenturiesAt0h(jd0);
-    const double tp2 = tp * tp;
-    Elements el{84.457994 + 219.885914 * tp + 0.0003205 * tp2 - 0.0000006 * tp2 * tp,
-                30.10957,
-                0.00899704 + 0.00000633 * tp - 0.000000002 * tp2,
-                1.779242 - 0.0095436 * tp - 0.0000091 * tp2,
-                130.681389 + 1.098935 * tp + 0.00024987 * tp2 - 0.000004718 * tp2 * tp,
-                37.73063 + 218.46134 * tp - 0.00007 * tp2};
-    {
-        const OuterArgs g = UranusNeptuneArgs(tp);
-        const double nu = g.nu, H = g.H;
-        const double A = (-0.589833 + 0.001089 * nu) * s(H) + (-0.056094 + 0.004658 * nu) * c(H) - 0.024286 * s(2 * H);
-        const double B = 0.024039 * s(H) - 0.025303 * c(H) + 0.006206 * s(2 * H) - 0.005992 * c(2 * H);
-        const double de = 0.0004389 * s(H) + 0.0001129 * s(2 * H) + 0.0004262 * c(H) + 0.0001089 * c(2 * H);
-        const double da = -0.000817 * s(H) + 0.008189 * c(H) + 0.000781 * c(2 * H);
-        el.L += A;
-        el.M = el.M + A - B / el.e;
-        el.e += de;
-        el.a += da;
-    }
-    const KeplerResult k = SolveKepler(el.M, el.e, el.a);
-    el.L = Norm360Signed(el.L);
-    el.M = Norm360Signed(el.M);
-    HelioPlace hp = OrbitToHelio(el.L, k.v, el.M, el.Omega, el.i);
-    double r = k.r;
-
-    const OuterArgs g = UranusNeptuneArgs(t);
-    const double P = g.P, Q = g.Q, S = g.S, G = g.G;
-    const double dl = -0.009556 * s(G - P) - 0.005178 * s(G - Q) + 0.002572 * s(2 * (G - S)) -
-                      0.002972 * c(2 * (G - S)) * s(G) - 0.002833 * s(2 * (G - S)) * c(G);
-    const double db = 0.000336 * c(2 * (G - S)) * s(G) + 0.000364 * s(2 * (G - S)) * c(G);
-    const double dr =
-        -0.040596 + 0.004992 * c(G - P) + 0.002744 * c(G - Q) + 0.002044 * c(G - S) + 0.001051 * c(2 * (G - S));
-    hp.l += dl;
-    hp.b += db;
-    r += dr;
-    return FinishPlanet(PlanetId::Neptune, hp.l, hp.b, r, t, report);
+    return OuterPlanetPlace(kNeptune, PlanetId::Neptune, t, jd0, report);
 }
 
 } // namespace astro

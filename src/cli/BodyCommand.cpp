@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -87,30 +88,9 @@ QString PcDifference(const CivilDate& date, bool beforeCommonEra, const QString&
 
 void PrintFields(const astro::BodyOutput& out)
 {
-    const auto line = [](const char* caption, const std::string& value) {
-        cliOut(QString::fromUtf8(caption) + QLatin1Char('\t') + QString::fromStdString(value));
-    };
-    line("Taivaankappale", out.Label12);
-    line("Juliaaniset päivät", out.Edit1);
-    line("Delta aikaero", out.Edit3);
-    line("Rektaskensio", out.Edit5);
-    line("Deklinaatio", out.Edit7);
-    line("Greenwich tuntikulma", out.Edit9);
-    line("Paikallistuntikulma", out.Edit10);
-    line("Hc  Korkeus", out.Edit11);
-    line("z   Atsimuutti", out.Edit12);
-    line("Korkeus, jossa horisonttirefraktio", out.Panel2Visible ? out.Edit13 : std::string());
-    line("Nousu", out.Edit4);
-    line("Ohitus", out.Edit6);
-    line("Lasku", out.Edit8);
-    line("Siviilihämärä", out.Edit14);
-    line("Siviilihämärä loppuu", out.Edit15);
-    line("Nauttinen hämärä", out.Edit16);
-    line("Nauttinen hämärä loppuu", out.Edit17);
-    line("Astronominen hämärä", out.Edit18);
-    line("Astronominen hämärä loppuu", out.Edit19);
-    line("Visuaalinen magnitudi", out.magnitudeVisible ? out.edMagn : std::string());
-    line("Vaihe", out.phaseVisible ? out.lblPros : std::string());
+    for (const astro::BodyFieldRow& row : astro::BodyFieldRows(out))
+        cliOut(QString::fromUtf8(row.caption) + QLatin1Char('\t') +
+               (row.shown ? QString::fromStdString(*row.value) : QString()));
     cliOut(QString());
     const astro::BodyReport& r = out.report;
     for (std::size_t i = 0; i < r.size(); ++i)
@@ -185,12 +165,21 @@ int BodyCommand::run(const QCommandLineParser& args)
     const QString diff = option("diff", PcDifference(*date, bce, timeText));
     bool diffOk = false;
     diff.toDouble(&diffOk);
-    if (!diffOk)
-        return cliBadInput(QStringLiteral("Anna ero tunteina (UT - paikallisaika): ") + diff);
+    if (!diffOk || !(std::abs(diff.toDouble()) <= 24.0))
+        return cliBadInput(QStringLiteral("Anna ero tunteina (UT - paikallisaika) väliltä -24 ... 24: ") + diff);
     in.difference = diff.toStdString();
-    in.deltaT = option("delta-t").toStdString();
+    // Delta T is seconds; a million covers every year the program takes. Text
+    // that is no number is the engine's to judge.
+    const QString deltaT = option("delta-t");
+    bool deltaOk = false;
+    const double deltaSeconds = deltaT.toDouble(&deltaOk);
+    if (deltaOk && !(std::abs(deltaSeconds) <= 1.0e6))
+        return cliBadInput(QStringLiteral("Anna Delta T sekunteina väliltä -1000000 ... 1000000: ") + deltaT);
+    in.deltaT = deltaT.toStdString();
 
     const astro::BodyOutput out = astro::ComputeBody(in);
+    if (out.failure == astro::BodyFailure::Computation)
+        return cliBadInput(QStringLiteral("Laskenta ei onnistu näillä arvoilla"));
     for (const std::string& message : out.messages)
         cliErr(QString::fromStdString(message));
     if (out.failure != astro::BodyFailure::None)

@@ -2,7 +2,9 @@
 
 #include "core/TextUtils.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 const QString kColon = QStringLiteral(":");
@@ -69,8 +71,11 @@ double HmsToHours(const QString& text)
 
 int ClockToSeconds(const QString& text)
 {
-    return FieldAt(text, kColon, 0).trimmed().toInt() * 3600 + FieldAt(text, kColon, 1).trimmed().toInt() * 60 +
-           FieldAt(text, kColon, 2).trimmed().toInt();
+    // Typed texts may hold any number: the sum is made wide and kept in range.
+    const qint64 seconds = qint64(FieldAt(text, kColon, 0).trimmed().toInt()) * 3600 +
+                           qint64(FieldAt(text, kColon, 1).trimmed().toInt()) * 60 +
+                           FieldAt(text, kColon, 2).trimmed().toInt();
+    return int(std::clamp<qint64>(seconds, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString SecondsToClock(int seconds)

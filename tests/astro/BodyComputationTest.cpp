@@ -42,18 +42,18 @@ TEST(BodyComputation, SunShowsRisingTwilightAndTheReport)
     const BodyOutput out = ComputeBody(Helsinki(kBodySun));
     EXPECT_EQ(out.failure, BodyFailure::None);
     EXPECT_TRUE(out.messages.empty());
-    EXPECT_EQ(out.Label12, "AURINKO");
-    EXPECT_EQ(out.Edit1, "2451624.5");
-    EXPECT_EQ(out.Edit3, "63.9 sek");
-    EXPECT_EQ(out.Edit4, " 6 h 18 m");
-    EXPECT_EQ(out.Edit6, "12 h 27 m");
-    EXPECT_EQ(out.Edit8, "18 h 38 m");
-    EXPECT_EQ(out.Edit14, " 5 h 37 m");
-    EXPECT_EQ(out.Edit15, "19 h 20 m");
-    EXPECT_EQ(out.Edit16, " 4 h 46 m");
-    EXPECT_EQ(out.Edit17, "20 h 10 m");
-    EXPECT_EQ(out.Edit18, " 3 h 51 m");
-    EXPECT_EQ(out.Edit19, "21 h 06 m");
+    EXPECT_EQ(out.title, "AURINKO");
+    EXPECT_EQ(out.julianDay, "2451624.5");
+    EXPECT_EQ(out.deltaT, "63.9 sek");
+    EXPECT_EQ(out.rising, " 6 h 18 m");
+    EXPECT_EQ(out.transit, "12 h 27 m");
+    EXPECT_EQ(out.setting, "18 h 38 m");
+    EXPECT_EQ(out.civilBegins, " 5 h 37 m");
+    EXPECT_EQ(out.civilEnds, "19 h 20 m");
+    EXPECT_EQ(out.nauticalBegins, " 4 h 46 m");
+    EXPECT_EQ(out.nauticalEnds, "20 h 10 m");
+    EXPECT_EQ(out.astronomicalBegins, " 3 h 51 m");
+    EXPECT_EQ(out.astronomicalEnds, "21 h 06 m");
     EXPECT_TRUE(out.twilightVisible);
     EXPECT_FALSE(out.phaseVisible);
     EXPECT_FALSE(out.magnitudeVisible);
@@ -61,10 +61,10 @@ TEST(BodyComputation, SunShowsRisingTwilightAndTheReport)
     EXPECT_TRUE(out.deltaTFieldText.empty()); // the field was typed in
     // At 12 UT the Sun has passed the meridian by 1.5 hours and stands 27 degrees high in
     // the south-west; the day after the equinox it is just north of the equator.
-    EXPECT_EQ(out.Edit11.substr(0, 5), "27° ") << out.Edit11;
-    EXPECT_EQ(out.Edit12.substr(0, 3), "206") << out.Edit12;
-    EXPECT_TRUE(out.Panel2Visible);
-    EXPECT_EQ(out.Edit7.substr(out.Edit7.size() - 3), "  P") << out.Edit7;
+    EXPECT_EQ(out.altitude.substr(0, 5), "27° ") << out.altitude;
+    EXPECT_EQ(out.azimuth.substr(0, 3), "206") << out.azimuth;
+    EXPECT_TRUE(out.refractionVisible);
+    EXPECT_EQ(out.declination.substr(out.declination.size() - 3), "  P") << out.declination;
 
     const BodyReport& r = out.report;
     const std::vector<std::string> head = {"Paikan latitudi:",     "Paikan longitudi:", "Päivämäärä:", "Aika Utc:", "",
@@ -96,10 +96,10 @@ TEST(BodyComputation, VisibilityByBody)
         EXPECT_EQ(out.twilightVisible, c.twilight) << c.body;
         EXPECT_EQ(out.magnitudeVisible, c.magnitude) << c.body;
         EXPECT_EQ(out.satellitesVisible, c.satellites) << c.body;
-        EXPECT_EQ(!out.edMagn.empty(), c.magnitude) << c.body;
-        EXPECT_EQ(!out.lblPros.empty(), c.phase) << c.body;
+        EXPECT_EQ(!out.magnitude.empty(), c.magnitude) << c.body;
+        EXPECT_EQ(!out.illuminatedPercent.empty(), c.phase) << c.body;
         if (!c.twilight) {
-            EXPECT_TRUE(out.Edit14.empty() && out.Edit19.empty()) << c.body;
+            EXPECT_TRUE(out.civilBegins.empty() && out.astronomicalEnds.empty()) << c.body;
         }
     }
 }
@@ -108,13 +108,13 @@ TEST(BodyComputation, MoonGivesPhaseAndSemidiameter)
 {
     const BodyOutput out = ComputeBody(Helsinki(kBodyMoon));
     ASSERT_EQ(out.failure, BodyFailure::None);
-    ASSERT_FALSE(out.lblPros.empty());
-    EXPECT_EQ(out.lblPros.back(), '%');
-    EXPECT_FALSE(out.lbFas.empty());
+    ASSERT_FALSE(out.illuminatedPercent.empty());
+    EXPECT_EQ(out.illuminatedPercent.back(), '%');
+    EXPECT_FALSE(out.phaseText.empty());
     EXPECT_EQ(out.report.labels().back(), "Kuun säde:");
     EXPECT_EQ(out.report.labels()[5], "Longitudinutaatio:");
     // The Moon rises, transits and sets on most days; each shows as a local time.
-    for (const std::string* field : {&out.Edit4, &out.Edit6, &out.Edit8})
+    for (const std::string* field : {&out.rising, &out.transit, &out.setting})
         EXPECT_NE(field->find(" h "), std::string::npos) << *field;
 }
 
@@ -139,7 +139,7 @@ TEST(BodyComputation, InvalidPlaceStopsBeforeTheReport)
         EXPECT_EQ(out.messages, std::vector<std::string>{kPlaceMessage}) << c.field;
         EXPECT_TRUE(out.raiseSkyWindow) << c.field;
         EXPECT_EQ(out.report.size(), 0u) << c.field;
-        EXPECT_TRUE(out.Edit1.empty() && out.Edit4.empty()) << c.field;
+        EXPECT_TRUE(out.julianDay.empty() && out.rising.empty()) << c.field;
     }
     // Empty minutes count as 0.0.
     BodyInput in = Helsinki(kBodySun);
@@ -156,7 +156,7 @@ TEST(BodyComputation, InvalidTime)
         EXPECT_EQ(out.failure, BodyFailure::Time) << text;
         EXPECT_EQ(out.messages, std::vector<std::string>{kTimeMessage}) << text;
         EXPECT_EQ(out.report.size(), 3u) << text; // the place and date lines were written
-        EXPECT_TRUE(out.Edit1.empty()) << text;
+        EXPECT_TRUE(out.julianDay.empty()) << text;
     }
     // Missing minutes and seconds count as 00; 24:00 and 60 seconds are accepted.
     for (const char* text : {"12", "12:30", "24:00:00", "12:60:60"}) {
@@ -172,23 +172,23 @@ TEST(BodyComputation, DeltaTFieldRules)
     in.year = 2013;
     in.deltaT = "";
     BodyOutput out = ComputeBody(in);
-    EXPECT_EQ(out.Edit3, "0.0 sek");
+    EXPECT_EQ(out.deltaT, "0.0 sek");
     EXPECT_EQ(out.deltaTFieldText, "0.0");
 
     in.year = 2004;
     in.month = 7;
-    EXPECT_EQ(ComputeBody(in).Edit3, "64.7 sek"); // 64.65 from the recent table
+    EXPECT_EQ(ComputeBody(in).deltaT, "64.7 sek"); // 64.65 from the recent table
 
     in.deltaT = "65,5";
     out = ComputeBody(in);
     EXPECT_EQ(out.messages, std::vector<std::string>{kDecimalPointMessage});
-    EXPECT_EQ(out.Edit3, "65.0 sek");
+    EXPECT_EQ(out.deltaT, "65.0 sek");
     EXPECT_TRUE(out.deltaTFieldText.empty());
 
     // A hidden field is neither read nor filled.
     in.deltaTFieldVisible = false;
     out = ComputeBody(in);
-    EXPECT_EQ(out.Edit3, "64.7 sek");
+    EXPECT_EQ(out.deltaT, "64.7 sek");
     EXPECT_TRUE(out.messages.empty());
 }
 
@@ -201,7 +201,7 @@ TEST(BodyComputation, YearsBeforeTheCommonEraUseTheLongTermDeltaT)
     const BodyOutput out = ComputeBody(in);
     ASSERT_EQ(out.failure, BodyFailure::None);
     // About 20 hours of Delta T five thousand years ago, not the recent table's 0.
-    EXPECT_GT(std::stod(out.deltaTFieldText), 50000.0) << out.Edit3;
+    EXPECT_GT(std::stod(out.deltaTFieldText), 50000.0) << out.deltaT;
     EXPECT_EQ(out.report.values()[2], "21.3.3000");
 }
 
@@ -225,9 +225,9 @@ TEST(BodyComputation, BodyBelowTheHorizonHidesTheRefractionPanel)
     BodyInput in = Helsinki(kBodySun);
     in.timeUT = "23:00:00";
     const BodyOutput out = ComputeBody(in);
-    EXPECT_FALSE(out.Panel2Visible);
-    EXPECT_TRUE(out.Edit13.empty());
-    EXPECT_EQ(out.Edit11.front(), '-');
+    EXPECT_FALSE(out.refractionVisible);
+    EXPECT_TRUE(out.refractionAltitude.empty());
+    EXPECT_EQ(out.altitude.front(), '-');
 }
 
 TEST(BodyComputation, PolarNightShowsTheTextAndNoTimes)
@@ -236,10 +236,10 @@ TEST(BodyComputation, PolarNightShowsTheTextAndNoTimes)
     in.latDeg = "70";
     in.month = 12;
     const BodyOutput out = ComputeBody(in);
-    EXPECT_EQ(out.Edit4, kNeverRises);
-    EXPECT_TRUE(out.Edit6.empty() && out.Edit8.empty());
+    EXPECT_EQ(out.rising, kNeverRises);
+    EXPECT_TRUE(out.transit.empty() && out.setting.empty());
     // No twilight is shown either, although the Sun does reach -6 degrees there.
-    EXPECT_TRUE(out.Edit14.empty() && out.Edit15.empty());
+    EXPECT_TRUE(out.civilBegins.empty() && out.civilEnds.empty());
 }
 
 TEST(BodyComputation, CatalogueStar)
@@ -251,8 +251,8 @@ TEST(BodyComputation, CatalogueStar)
     in.star = {"Testitähti", "06:45:08.9", "-00:30:00", "0", "0", "-1.46"};
     const BodyOutput out = ComputeBody(in);
     ASSERT_EQ(out.failure, BodyFailure::None);
-    EXPECT_EQ(out.Label12, "Testitähti");
-    EXPECT_EQ(out.edMagn, "-1.46");
+    EXPECT_EQ(out.title, "Testitähti");
+    EXPECT_EQ(out.magnitude, "-1.46");
     EXPECT_TRUE(out.magnitudeVisible);
     ASSERT_NE(out.report.find("Keskideklinaatio:"), nullptr);
     EXPECT_EQ(*out.report.find("Keskideklinaatio:"), "-0° 30' 0.00''");
@@ -261,15 +261,17 @@ TEST(BodyComputation, CatalogueStar)
 
 TEST(BodyComputation, AbsurdDeltaTIsReportedNotThrown)
 {
-    for (const char* body : {"MARS", "KUU", "AURINKO"}) {
+    // 1e308 s once drove the Moon's phase number through a NaN conversion.
+    for (const auto& [body, deltaT] : {std::pair{"MARS", "1e300"}, std::pair{"KUU", "1e300"}, std::pair{"KUU", "1e308"},
+                                       std::pair{"AURINKO", "1e300"}}) {
         BodyInput in = Helsinki(body);
-        in.deltaT = "1e300";
+        in.deltaT = deltaT;
         BodyOutput out;
         ASSERT_NO_THROW(out = ComputeBody(in)) << body;
         if (out.failure != BodyFailure::None) {
             EXPECT_EQ(out.failure, BodyFailure::Computation) << body;
             EXPECT_EQ(out.messages.back(), "Invalid argument to tan function") << body;
         }
-        EXPECT_FALSE(out.Edit5.empty()) << body; // the place itself was shown
+        EXPECT_FALSE(out.rightAscension.empty()) << body; // the place itself was shown
     }
 }

@@ -181,7 +181,8 @@ TEST(MoonPhase, LitSideAndFractionOfThePicture)
 
 TEST(MoonPhase, FullMoonStaysUnfilled)
 {
-    for (const char* percent : {"99.0", "100.0"}) {
+    // A percentage that is no number ("nan" from an absurd time) draws the full disc too.
+    for (const char* percent : {"99.0", "100.0", "nan", "-nan", "inf"}) {
         RasterCanvas canvas(40, 37);
         DrawMoonPhase(percent, "180", canvas.width(), canvas, canvas.height());
         EXPECT_EQ(Look(canvas).darkPixels, 0) << canvas.picture();

@@ -70,3 +70,17 @@ run_body(out err rc KUU --date 2000-03-21 --time 12:00:00 --lat :30N)
 expect("${rc} EQUAL 2" "bad place gave exit code ${rc}")
 string(FIND "${err}" "Anna sijainti asteina ja minuutteina" at)
 expect("${at} GREATER -1" "bad place message missing: ${err}")
+
+# Numbers out of range: a Finnish message and exit code 2, never an internal one.
+foreach(args "--delta-t;1e308" "--delta-t;-2e6" "--diff;1e308" "--diff;25")
+  run_body(out err rc KUU --date 2026-01-01 --time 12:00:00 ${args})
+  expect("${rc} EQUAL 2" "${args} gave exit code ${rc}")
+  string(FIND "${err}" "Anna " at)
+  expect("${at} EQUAL 0" "${args}: no Finnish message: ${err}")
+  string(FIND "${err}" "Invalid" english)
+  expect("${english} EQUAL -1" "${args}: an internal message: ${err}")
+endforeach()
+
+# A negative number is an argument, not an unknown option.
+run_body(out err rc KUU --date 2026-01-01 --time 12:00:00 --diff -3)
+expect("${rc} EQUAL 0" "--diff -3 gave exit code ${rc}: ${err}")

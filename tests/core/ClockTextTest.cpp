@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(ClockText, SecondsRoundTrip)
 {
     EXPECT_EQ(SecondsToClock(3725), QStringLiteral("01:02:05"));
     EXPECT_EQ(ClockToSeconds(QStringLiteral("01:02:05")), 3725);
+    // Absurd typed numbers stay in range instead of overflowing.
+    EXPECT_EQ(ClockToSeconds(QStringLiteral("3333333")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ClockToSeconds(QStringLiteral("0:318030299")), std::numeric_limits<int>::max());
+    EXPECT_EQ(ClockToSeconds(QStringLiteral("-3333333")), std::numeric_limits<int>::min());
     EXPECT_EQ(SecondsToClock(100 * 3600), QStringLiteral("100:00:00"));
 }
 

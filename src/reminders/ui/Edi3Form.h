@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reminders/EditorLogic.h"
+#include "reminders/ui/ReminderGrid.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -124,6 +125,7 @@ private:
     Hooks m_hooks;
     bool m_highDpi = false;
     bool m_selecting = false;
+    ReminderGrid m_grid;
     QString m_lastChoices = QStringLiteral("-1");
     QString m_defaultAlarm = QStringLiteral("07:00");
     int m_leadMinutes = 15;

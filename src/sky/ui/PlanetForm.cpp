@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace {
 constexpr int kPhaseBoxSize = 68;
 
@@ -272,7 +274,7 @@ void TPlanetForm::ShowBody()
 
 void TPlanetForm::showOutput(const astro::BodyOutput& out)
 {
-    Label12->setText(fromEngine(out.Label12));
+    Label12->setText(fromEngine(out.title));
     btnSatellit->setVisible(out.satellitesVisible);
     pnlTwilight->setVisible(out.twilightVisible);
     lbMagn->setVisible(out.magnitudeVisible);
@@ -282,16 +284,33 @@ void TPlanetForm::showOutput(const astro::BodyOutput& out)
     lblPros->setVisible(phase);
     PaintBox1->setVisible(phase);
 
-    const std::pair<QLineEdit*, const std::string*> fields[] = {
-        {Edit1, &out.Edit1},   {Edit3, &out.Edit3},   {Edit5, &out.Edit5},   {Edit7, &out.Edit7},
-        {Edit9, &out.Edit9},   {Edit10, &out.Edit10}, {Edit11, &out.Edit11}, {Edit12, &out.Edit12},
-        {Edit13, &out.Edit13}, {Edit4, &out.Edit4},   {Edit6, &out.Edit6},   {Edit8, &out.Edit8},
-        {Edit14, &out.Edit14}, {Edit15, &out.Edit15}, {Edit16, &out.Edit16}, {Edit17, &out.Edit17},
-        {Edit18, &out.Edit18}, {Edit19, &out.Edit19}, {edMagn, &out.edMagn},
+    // The boxes of the engine's fields; the title, the phase and the hidden
+    // boxes' visibility are set above.
+    const std::map<astro::BodyField, QLineEdit*> boxes = {
+        {astro::BodyField::JulianDay, Edit1},
+        {astro::BodyField::DeltaT, Edit3},
+        {astro::BodyField::RightAscension, Edit5},
+        {astro::BodyField::Declination, Edit7},
+        {astro::BodyField::GreenwichHourAngle, Edit9},
+        {astro::BodyField::LocalHourAngle, Edit10},
+        {astro::BodyField::Altitude, Edit11},
+        {astro::BodyField::Azimuth, Edit12},
+        {astro::BodyField::RefractionAltitude, Edit13},
+        {astro::BodyField::Rising, Edit4},
+        {astro::BodyField::Transit, Edit6},
+        {astro::BodyField::Setting, Edit8},
+        {astro::BodyField::CivilBegins, Edit14},
+        {astro::BodyField::CivilEnds, Edit15},
+        {astro::BodyField::NauticalBegins, Edit16},
+        {astro::BodyField::NauticalEnds, Edit17},
+        {astro::BodyField::AstronomicalBegins, Edit18},
+        {astro::BodyField::AstronomicalEnds, Edit19},
+        {astro::BodyField::Magnitude, edMagn},
     };
-    for (const auto& [edit, text] : fields)
-        edit->setText(fromEngine(*text));
-    Panel2->setVisible(out.Panel2Visible);
+    for (const astro::BodyFieldRow& row : astro::BodyFieldRows(out))
+        if (const auto box = boxes.find(row.field); box != boxes.end())
+            box->second->setText(fromEngine(*row.value));
+    Panel2->setVisible(out.refractionVisible);
 
     QStringList labels, values;
     for (std::size_t i = 0; i < out.report.size(); ++i) {
@@ -301,9 +320,9 @@ void TPlanetForm::showOutput(const astro::BodyOutput& out)
     Memo1->setPlainText(labels.join(QLatin1Char('\n')));
     Memo2->setPlainText(values.join(QLatin1Char('\n')));
 
-    if (!out.lblPros.empty()) {
-        lblPros->setText(fromEngine(out.lblPros));
-        lbFas->setText(fromEngine(out.lbFas));
+    if (!out.illuminatedPercent.empty()) {
+        lblPros->setText(fromEngine(out.illuminatedPercent));
+        lbFas->setText(fromEngine(out.phaseText));
     }
     if (phase) {
         const QString percent = lblPros->text();

@@ -111,10 +111,8 @@ void runExchange(const QString& host, quint16 port, Clock::time_point connectDea
 
     {
         std::lock_guard lock(ex->mutex);
-        // Anything but exactly four bytes is not a Time Protocol answer.
-        if (reply.size() == 4) {
-            const auto* b = reinterpret_cast<const uchar*>(reply.constData());
-            ex->value = (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+        if (const std::optional<quint32> value = ParseTimeReply(reply)) {
+            ex->value = *value;
             ex->whole = true;
             ex->roundTripMs = rtt;
             ex->arrivedAt = arrived;
@@ -125,6 +123,15 @@ void runExchange(const QString& host, quint16 port, Clock::time_point connectDea
 }
 
 } // namespace
+
+std::optional<quint32> ParseTimeReply(const QByteArray& reply)
+{
+    // Anything but exactly four bytes is not a Time Protocol answer.
+    if (reply.size() != 4)
+        return std::nullopt;
+    const auto* b = reinterpret_cast<const uchar*>(reply.constData());
+    return (quint32(b[0]) << 24) | (quint32(b[1]) << 16) | (quint32(b[2]) << 8) | quint32(b[3]);
+}
 
 const QStringList& TimeServerHosts()
 {

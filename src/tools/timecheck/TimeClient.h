@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <stdexcept>
 
 // Time Protocol (RFC 868) over TCP: the server sends the seconds since
@@ -23,6 +24,9 @@ QString StoredTimeServerHost(const QString& settingsIni);
 // The 32-bit count wraps on 7 February 2036; a value with its top bit clear
 // belongs to the next era. Returns seconds since 1970-01-01 UT.
 qint64 TimeProtocolToUnixSeconds(quint32 value);
+// The 32-bit time of a Time Protocol reply; nothing unless the reply is
+// exactly four bytes.
+std::optional<quint32> ParseTimeReply(const QByteArray& reply);
 quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds);
 
 // The connection could not be made (refused, no route, no such host, or no
