@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 4)
         return 0;
-    static const char* const kBodies[] = {"AURINKO", "KUU",     "MERKURIUS", "VENUS", "MARS",
-                                          "JUPITER", "SATURNUS", "URANUS",   "NEPTUNUS", "STAR"};
+    static const char* const kBodies[] = {"AURINKO", "KUU",      "MERKURIUS", "VENUS",    "MARS",
+                                          "JUPITER", "SATURNUS", "URANUS",    "NEPTUNUS", "STAR"};
     astro::BodyInput in;
     in.bodyName = kBodies[data[0] % 10];
     in.south = data[1] & 1;

@@ -28,9 +28,6 @@ inline QString WriteScratch(const char* name, const QByteArray& bytes)
 }
 
 // Stops the harness in a way every fuzzer reports, when a property fails.
-[[noreturn]] inline void Fail(const char* what)
-{
-    qFatal("property failed: %s", what);
-}
+[[noreturn]] inline void Fail(const char* what) { qFatal("property failed: %s", what); }
 
 } // namespace fuzz

@@ -1,3 +1,4 @@
+// The clock window's analog clock face, with its second and minute signals.
 #pragma once
 
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// The controls of the clock window's face: clock, time, weekday, date picker, Moon, list.
 #pragma once
 
 #include <QWidget>

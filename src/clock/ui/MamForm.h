@@ -1,3 +1,4 @@
+// The clock window: analog clock, time, weekday and week, Moon and reminders, all day on screen.
 #pragma once
 
 #include "clock/ClockSchedule.h"

@@ -1,3 +1,4 @@
+// The output window: result lines of the file tools and the start-up checks, printable.
 #pragma once
 
 #include <QMainWindow>

@@ -1,3 +1,4 @@
+// The timed message window: a short text that closes itself after a pause.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The backup window: copies the reminder file to a backup folder and back.
 #pragma once
 
 #include <QDialog>

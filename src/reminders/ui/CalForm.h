@@ -1,3 +1,4 @@
+// The calendar list window: one day's or one week's dated reminders.
 #pragma once
 
 #include <QWidget>

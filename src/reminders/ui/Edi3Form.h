@@ -1,3 +1,4 @@
+// The reminder editor: the reminder file as a grid, with fields to compose one reminder.
 #pragma once
 
 #include "reminders/EditorLogic.h"

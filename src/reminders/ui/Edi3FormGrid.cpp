@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-
 using namespace edi3;
 
 // The grid's rows, through the row model.

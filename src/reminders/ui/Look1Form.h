@@ -1,3 +1,4 @@
+// The reminder editor's search window "Etsi": finds a text among the messages.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The notification window: alarm texts and short messages, always on top.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The scratch window: a hidden text buffer that the reminder editor can show.
 #pragma once
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The sky tools' about box: product, version and where the formulas come from.
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The Orbisto window: the hub of the sky tools, where place, date and UT time are entered.
 #pragma once
 
 #include "sky/ObservingPlace.h"

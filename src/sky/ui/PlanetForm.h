@@ -1,3 +1,4 @@
+// The celestial-body window: the full report of one body at the sky context's place and time.
 #pragma once
 
 #include "astro/BodyComputation.h"

@@ -1,3 +1,4 @@
+// The settings window: observing place, clock window options and the portable switch.
 #pragma once
 
 #include "sky/ObservingPlace.h"

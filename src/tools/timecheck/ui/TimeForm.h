@@ -1,3 +1,4 @@
+// The time check window: compares the PC clock with an internet time server, corrects it.
 #pragma once
 
 #include "tools/timecheck/TimeClient.h"
