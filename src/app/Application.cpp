@@ -1,6 +1,8 @@
 #include "app/Application.h"
 
 #include "clock/ui/MamForm.h"
+#include "core/AppFolders.h"
+#include "core/MessagePort.h"
 #include "core/ui/Form3.h"
 #include "platform/SingleInstance.h"
 #include "reminders/Alarm.h"
@@ -36,6 +38,8 @@ void TiksuApplication::start()
     // The clock window's creation resolves the data folder and copies the
     // default files, so it comes first.
     m_mam = std::make_unique<TMamForm>();
+    for (const QString& problem : StartupFileProblems())
+        MessagePort::warn(problem);
     m_mess = std::make_unique<TMessForm>();
     m_uni = std::make_unique<TUniForm>();
     m_cal = std::make_unique<TCalForm>();

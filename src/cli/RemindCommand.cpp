@@ -29,17 +29,15 @@ public:
         if (m_perform)
             TAlarm::Start(file, count, nullptr);
     }
-    void run(const QString& path) override
+    bool run(const QString& path) override
     {
         cliOut(QStringLiteral("run ") + path);
-        if (m_perform)
-            StartProgram(path);
+        return !m_perform || StartProgram(path);
     }
-    void open(const QString& path) override
+    bool open(const QString& path) override
     {
         cliOut(QStringLiteral("open ") + path);
-        if (m_perform)
-            OpenDocument(path);
+        return !m_perform || OpenDocument(path);
     }
     void mail(const QString& address) override { cliOut(QStringLiteral("mail ") + address); }
     // The command line never sets the clock: the correction counts as failed.

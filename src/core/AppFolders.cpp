@@ -1,4 +1,5 @@
 #include "core/AppFolders.h"
+#include "core/IniFile.h"
 
 #include "core/MessagePort.h"
 
@@ -131,8 +132,40 @@ bool CopyDefaultFile(const QString& name)
     return true;
 }
 
+QString DataFolderProblem(const QString& folder)
+{
+    const QFileInfo info(QDir::cleanPath(folder));
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("Datakansion paikalla on tiedosto eikä kansio: ") + info.filePath() +
+               QStringLiteral(". Muistutuksia ja asetuksia ei voi tallentaa.");
+    if (!info.exists())
+        return QStringLiteral("Datakansiota ") + info.filePath() +
+               QStringLiteral(" ei voi luoda. Muistutuksia ja asetuksia ei voi tallentaa.");
+    if (!info.isWritable())
+        return QStringLiteral("Datakansioon ") + info.filePath() +
+               QStringLiteral(" ei voi kirjoittaa. Muistutuksia ja asetuksia ei voi tallentaa.");
+    return {};
+}
+
+QStringList StartupFileProblems()
+{
+    const QString folderProblem = DataFolderProblem(DataFolder());
+    if (!folderProblem.isEmpty())
+        return {folderProblem};
+    QStringList problems;
+    for (const char* name : {"settings.ini", "loc4.ini", "rahix.ini"}) {
+        const QString problem = SettingsFileProblem(DataFolder() + QLatin1String(name));
+        if (!problem.isEmpty())
+            problems << problem;
+    }
+    return problems;
+}
+
 void CopyDefaultFiles()
 {
+    // Where nothing can be written, the start-up check says so once.
+    if (!DataFolderProblem(DataFolder()).isEmpty())
+        return;
     if (!QFileInfo::exists(DataFolder() + QStringLiteral("Tiksuno3.txt"))) {
         for (const QString& name : DefaultFileNames())
             CopyDefaultFile(name);

@@ -48,8 +48,16 @@ inline const QStringList& DefaultFileNames()
 
 // Copies a default file into DataFolder unless it is there; true when copied.
 bool CopyDefaultFile(const QString& name);
-// The first start's copies and the "Positiot.txt" re-check.
+// The first start's copies and the "Positiot.txt" re-check; nothing is tried
+// in a data folder that cannot be written.
 void CopyDefaultFiles();
+
+// The Finnish message when the data folder is a file, cannot be made or
+// cannot be written, naming it; empty when it is usable.
+QString DataFolderProblem(const QString& folder);
+// What the user is told once at start: the data folder's problem, or those
+// of the settings files in it.
+QStringList StartupFileProblems();
 
 // A file of the data folder, the executable's folder or the installed data
 // folder, found by a case-blind name; empty when none exists.

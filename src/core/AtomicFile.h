@@ -4,8 +4,9 @@
 #include <QString>
 
 // Every rewrite of a file goes through here: a temporary file beside the
-// target is written, flushed and renamed, so a crash leaves the old file or
-// the new one whole. Returns an empty string on success, else the reason.
+// target is written, synced to disk and renamed, and the folder synced, so a
+// crash or a power cut leaves the old file or the new one whole, never an
+// empty one. Returns an empty string on success, else the reason.
 QString SaveFileAtomically(const QString& path, const QByteArray& bytes);
 
 // Reads a whole file; false when it cannot be opened.

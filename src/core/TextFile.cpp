@@ -8,18 +8,18 @@
 namespace {
 const char kCodePage[] = "windows-1252";
 
-// Valid UTF-8 that holds at least one multi-byte sequence; pure ASCII is
-// read the same either way.
-bool looksLikeUtf8(const QByteArray& bytes)
+const QByteArray kBom("\xEF\xBB\xBF");
+
+bool hasHighBytes(QByteArrayView bytes)
 {
-    bool multiByte = false;
     for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            multiByte = true;
-            break;
-        }
-    if (!multiByte)
-        return false;
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+bool validUtf8(QByteArrayView bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(bytes); // the conversion is lazy: run it
     return !utf8.hasError();
@@ -43,20 +43,25 @@ QByteArray ToCp1252(const QString& text, bool* lossless)
 
 QString DecodeText(const QByteArray& bytes, TextEncoding* encoding)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
+    const auto result = [encoding](TextEncoding e, QString text) {
         if (encoding)
-            *encoding = TextEncoding::Utf8;
-        return QString::fromUtf8(bytes.mid(3));
+            *encoding = e;
+        return text;
+    };
+    // A BOM promises UTF-8; bytes that break the promise are Windows-1252,
+    // so that no character is replaced (and lost at the next write).
+    if (bytes.startsWith(kBom)) {
+        const QByteArrayView rest = QByteArrayView(bytes).sliced(3);
+        if (validUtf8(rest))
+            return result(TextEncoding::Utf8Bom, QString::fromUtf8(rest));
+        return result(TextEncoding::Windows1252, FromCp1252(rest.toByteArray()));
     }
-    if (looksLikeUtf8(bytes)) {
-        if (encoding)
-            *encoding = TextEncoding::Utf8;
-        return QString::fromUtf8(bytes);
-    }
-    if (encoding)
-        *encoding = TextEncoding::Windows1252;
-    return FromCp1252(bytes);
+    if (hasHighBytes(bytes) && validUtf8(bytes))
+        return result(TextEncoding::Utf8, QString::fromUtf8(bytes));
+    return result(TextEncoding::Windows1252, FromCp1252(bytes));
 }
+
+bool UsesCrLf(const QByteArray& bytes) { return bytes.contains("\r\n") || !bytes.contains('\n'); }
 
 QStringList SplitLines(const QString& text)
 {
@@ -81,18 +86,27 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-QByteArray EncodeLines(const QStringList& lines)
+QByteArray EncodeLines(const QStringList& lines, TextFormat format)
 {
+    const QString end = format.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : lines) {
         text += line;
-        text += QStringLiteral("\r\n");
+        text += end;
+    }
+    switch (format.encoding) {
+    case TextEncoding::Utf8:
+        return text.toUtf8();
+    case TextEncoding::Utf8Bom:
+        return kBom + text.toUtf8();
+    case TextEncoding::Windows1252:
+        break;
     }
     bool lossless = false;
     QByteArray bytes = ToCp1252(text, &lossless);
     if (lossless)
         return bytes;
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return kBom + text.toUtf8();
 }
 
 TextFileContent ReadTextFile(const QString& path)
@@ -102,13 +116,15 @@ TextFileContent ReadTextFile(const QString& path)
     if (!ReadWholeFile(path, bytes))
         return content;
     content.ok = true;
+    content.binary = bytes.contains('\0');
+    content.crlf = UsesCrLf(bytes);
     content.lines = SplitLines(DecodeText(bytes, &content.encoding));
     return content;
 }
 
 QStringList ReadTextLines(const QString& path) { return ReadTextFile(path).lines; }
 
-QString WriteTextLines(const QString& path, const QStringList& lines)
+QString WriteTextLines(const QString& path, const QStringList& lines, TextFormat format)
 {
-    return SaveFileAtomically(path, EncodeLines(lines));
+    return SaveFileAtomically(path, EncodeLines(lines, format));
 }

@@ -8,8 +8,10 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -92,16 +94,20 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
     // The path is the message as typed: the event time and age around it are
     // not part of the file name.
     const QString target = ReminderTargetPath(text);
+    QString startFailure;
     if (!target.isEmpty()) {
         const QFileInfo info(target);
         if (!info.exists())
             message += QStringLiteral(" ei löydy");
-        else if (info.isFile() && info.isExecutable())
-            actions.run(target);
-        else
-            actions.open(target);
+        else if (info.isFile() && info.isExecutable()) {
+            if (!actions.run(target))
+                startFailure = QStringLiteral("Ohjelmaa ei voitu käynnistää: ") + target;
+        } else if (!actions.open(target))
+            startFailure = QStringLiteral("Tiedostoa ei voitu avata: ") + target;
     }
     actions.notice(message);
+    if (!startFailure.isEmpty())
+        actions.notice(startFailure);
 
     bool soundThis = true;
     if (text == QStringLiteral("Ajan tarkistus")) {
@@ -123,10 +129,9 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
         actions.sound(state.lastAlarmSound, state.lastAlarmCount);
 
     if (due.dated) {
-        if (!due.yearly) {
-            lines.removeAt(index);
-            return true;
-        }
+        if (!due.yearly)
+            return true; // the caller drops the line
+
         lines[index] =
             ctx.nextYearNumber + kTab + due.alarmTime + kTab + ctx.nextYearText + kTab + ReminderFieldsFrom(line, 4);
         return false;
@@ -277,9 +282,12 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
     // The e-mail button belongs to the latest alarm: it goes when another
     // alarm comes, not at every quiet minute while the user is away.
     bool mailHidden = false;
-    // A removed line is not stepped over: the next one moves into its place.
-    for (int i = 0; i < lines.size();) {
-        bool removed = false;
+    // Once-only reminders that fired are dropped after the pass, so that the
+    // pass stays linear however many fire.
+    std::vector<bool> dropped(size_t(lines.size()), false);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (ReminderLineTooLong(lines[i]))
+            continue;
         try {
             if (!trimmedView(lines[i]).isEmpty()) {
                 DueDetails due;
@@ -287,14 +295,20 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
                     if (!std::exchange(mailHidden, true))
                         actions.hideMail();
                     ++count;
-                    removed = fireReminder(ctx, lines, i, due, state, actions);
+                    dropped[size_t(i)] = fireReminder(ctx, lines, i, due, state, actions);
                 }
             }
         } catch (...) {
             // A failure on one line ends that line's handling only.
         }
-        if (!removed)
-            ++i;
+    }
+    if (std::find(dropped.begin(), dropped.end(), true) != dropped.end()) {
+        QStringList kept;
+        kept.reserve(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (!dropped[size_t(i)])
+                kept << std::move(lines[i]);
+        lines = std::move(kept);
     }
     SortReminderLines(lines);
     if (fired)
@@ -322,15 +336,24 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
         result.error = QStringLiteral("cannot read ") + path;
         return result;
     }
+    // A file with NUL bytes is no reminder file: it is neither judged nor
+    // rewritten, and the user hears of it once.
+    if (bytes.contains('\0')) {
+        if (!std::exchange(state.notTextNoticed, true))
+            actions.notice(NotReminderFileMessage(path));
+        return result;
+    }
+    state.notTextNoticed = false;
     result.ran = true;
-    const QStringList lines =
-        RunReminderPassOnLines(SplitLines(DecodeText(bytes)), *ctx, state, actions, &result.fired);
+    TextFormat format;
+    format.crlf = UsesCrLf(bytes);
+    const QStringList before = SplitLines(DecodeText(bytes, &format.encoding));
+    const QStringList lines = RunReminderPassOnLines(before, *ctx, state, actions, &result.fired);
     // A quiet minute leaves the file as it was: the same bytes are not
     // flushed to the disk again every minute of the day.
-    const QByteArray updated = EncodeLines(lines);
-    if (updated == bytes)
+    if (lines == before)
         return result;
-    result.error = SaveFileAtomically(path, updated);
+    result.error = SaveFileAtomically(path, EncodeLines(lines, format));
     result.wrote = result.error.isEmpty();
     return result;
 }

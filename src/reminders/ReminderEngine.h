@@ -15,11 +15,12 @@ public:
     virtual ~AlarmActions() = default;
     virtual void notice(const QString& text) = 0;                      // the notification window
     virtual void sound(const QString& file, const QString& count) = 0; // an alarm thread
-    virtual void run(const QString& path) = 0;                         // an executable file
-    virtual void open(const QString& path) = 0;                        // any other file
-    virtual void mail(const QString& address) = 0;                     // offer the e-mail button
-    virtual bool timeCheck() = 0;                                      // true when the clock was set
-    virtual void error(const QString& text) = 0;                       // a message box
+    // An executable file, or any other file; false when it could not be started or opened.
+    virtual bool run(const QString& path) = 0;
+    virtual bool open(const QString& path) = 0;
+    virtual void mail(const QString& address) = 0; // offer the e-mail button
+    virtual bool timeCheck() = 0;                  // true when the clock was set
+    virtual void error(const QString& text) = 0;   // a message box
     virtual void hideMail() {}
     virtual void beep() {}
 };
@@ -27,6 +28,7 @@ public:
 // What the clock window keeps between passes.
 struct ReminderEngineState {
     bool checkEnabled = true;                              // ReminderCheckEnabled
+    bool notTextNoticed = false;                           // the file held NUL bytes and the user was told
     QString lastTimeError = QStringLiteral("lbTimeError"); // neither "1" nor a time
     QString lastAlarmSound = QStringLiteral("lbSound");
     QString lastAlarmCount = QStringLiteral("5");

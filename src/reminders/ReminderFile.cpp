@@ -98,6 +98,12 @@ QString ReminderTargetPath(const QString& message)
     return {};
 }
 
+QString NotReminderFileMessage(const QString& path)
+{
+    return QStringLiteral("Tiedosto ") + path +
+           QStringLiteral(" ei ole muistutustiedosto: muistutuksia ei lueta siitä");
+}
+
 MigrationResult MigrateReminderFile(const QString& path)
 {
     MigrationResult result;
@@ -111,6 +117,8 @@ MigrationResult MigrateReminderFile(const QString& path)
         result.error = QStringLiteral("cannot read");
         return result;
     }
+    if (content.binary)
+        return result; // not the program's text: left alone
     // The old layout had the day text in field 2 and the alarm time in field 3.
     // A file is taken for old only when no numbered line has an alarm time in
     // field 2 and at least one has one in field 3: a current file whose alarm
@@ -119,6 +127,10 @@ MigrationResult MigrateReminderFile(const QString& path)
     QStringList others;
     bool oldLayoutSeen = false;
     for (const QString& raw : content.lines) {
+        if (ReminderLineTooLong(raw)) {
+            others << raw;
+            continue;
+        }
         const QString line = TrimLine(raw);
         if (line.isEmpty())
             continue;
@@ -140,7 +152,7 @@ MigrationResult MigrateReminderFile(const QString& path)
     // Lines that are not reminders are kept: the conversion must not lose text.
     converted << others;
     SortReminderLines(converted);
-    result.error = WriteTextLines(path, converted);
+    result.error = WriteTextLines(path, converted, content.format());
     result.converted = result.error.isEmpty();
     return result;
 }
@@ -155,11 +167,13 @@ RollResult RollPastYearly(const QString& path, const QDate& today)
         result.error = QStringLiteral("cannot read");
         return result;
     }
+    if (content.binary)
+        return result;
     const int todayNumber = DayNumber(today);
     QStringList kept;
     QStringList rolled;
     for (const QString& raw : content.lines) {
-        const QString line = TrimLine(raw);
+        const QString line = ReminderLineTooLong(raw) ? QString() : TrimLine(raw);
         if (line.isEmpty()) {
             kept << raw;
             continue;
@@ -192,7 +206,7 @@ RollResult RollPastYearly(const QString& path, const QDate& today)
     result.rolled = int(rolled.size());
     if (rolled.isEmpty())
         return result;
-    result.error = WriteTextLines(path, kept + rolled);
+    result.error = WriteTextLines(path, kept + rolled, content.format());
     result.wrote = result.error.isEmpty();
     return result;
 }

@@ -13,6 +13,15 @@ inline constexpr char16_t kWholeDayMarker = u'\u00A4'; // "¤"
 
 QString ReminderFileName(); // "Tiksuno3.txt"
 
+// A reminder line is at most this many characters; a longer one is kept in
+// the file as it is but never judged, fired or listed.
+inline constexpr qsizetype kMaxReminderLine = 64 * 1024;
+inline bool ReminderLineTooLong(const QString& line) { return line.size() > kMaxReminderLine; }
+
+// Said once in the notification window when the file holds NUL bytes: such a
+// file is never judged or rewritten.
+QString NotReminderFileMessage(const QString& path);
+
 // Removes trailing spaces only (fields 1 and 3).
 QString TrimTrailingSpaces(const QString& text);
 // Removes blanks and control characters at both ends, as the file's readers

@@ -2,6 +2,7 @@
 
 #include "core/DateUtils.h"
 #include "core/TextUtils.h"
+#include "reminders/ReminderFile.h"
 
 namespace {
 const QString kTab = QStringLiteral("\t");
@@ -83,7 +84,7 @@ QStringList FillReminderList(const QStringList& fileLines, const QDate& today, i
     const int todayNumber = DayNumber(today);
     int count = 0;
     for (const QString& line : fileLines) {
-        if (line.isEmpty())
+        if (line.isEmpty() || ReminderLineTooLong(line))
             continue;
         int day = 0;
         if (!dayNumberOf(line, day))
@@ -108,7 +109,7 @@ QStringList DayListEntries(const QStringList& fileLines, const QString& dateText
 {
     QStringList out;
     for (const QString& line : fileLines) {
-        if (!field(line, 3).startsWith(dateText))
+        if (ReminderLineTooLong(line) || !field(line, 3).startsWith(dateText))
             continue;
         QString entry;
         const QString time = TrimBlanks(field(line, 6));

@@ -84,6 +84,36 @@ TEST_F(FirstStart, FailedCopyShowsTheMessage)
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Tiedoston kopiointivirhe")});
 }
 
+TEST_F(FirstStart, DataFolderThatIsAFileIsNamedOnceNotACopyError)
+{
+    for (const QString& name : DefaultFileNames())
+        source.write(name, name.toLatin1());
+    data.write(QStringLiteral("Tiksuno3"), QByteArray("not a folder"));
+    FolderSet f;
+    f.dataFolder = data.file(QStringLiteral("Tiksuno3/"));
+    SetFolders(f);
+    RecordingMessagePort messages;
+    CopyDefaultFiles();
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+    const QStringList problems = StartupFileProblems();
+    ASSERT_EQ(problems.size(), 1);
+    EXPECT_TRUE(problems[0].startsWith(QStringLiteral("Datakansion paikalla on tiedosto eikä kansio: ")));
+    EXPECT_TRUE(problems[0].contains(data.file(QStringLiteral("Tiksuno3"))));
+    EXPECT_EQ(data.read(QStringLiteral("Tiksuno3")), QByteArray("not a folder"));
+}
+
+TEST_F(FirstStart, SettingsFilesTheProgramCannotUseAreNamedAtStart)
+{
+    QDir().mkpath(data.file(QStringLiteral("loc4.ini"))); // a folder in its place
+    data.write(QStringLiteral("settings.ini"), QByteArray(2 * 1024 * 1024, 'x'));
+    const QStringList problems = StartupFileProblems();
+    ASSERT_EQ(problems.size(), 2);
+    EXPECT_TRUE(problems[0].contains(data.file(QStringLiteral("settings.ini"))));
+    EXPECT_TRUE(problems[0].contains(QStringLiteral("liian suuri")));
+    EXPECT_TRUE(problems[1].contains(data.file(QStringLiteral("loc4.ini"))));
+    EXPECT_TRUE(problems[1].contains(QStringLiteral("paikalla on kansio")));
+}
+
 TEST_F(FirstStart, DataFilesAreFoundByACaseBlindName)
 {
     data.write(QStringLiteral("Qtc.wav"), QByteArray("RIFF"));

@@ -2,6 +2,10 @@
 
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 using testsupport::TempDir;
 
 namespace {
@@ -70,6 +74,67 @@ TEST(IniFile, ValuesKeepCommasAndNordicLetters)
     EXPECT_EQ(ini.readString(QStringLiteral("OrbistoForm"), QStringLiteral("Place"), {}),
               QStringLiteral("Hämeenlinna, FI"));
     EXPECT_TRUE(dir.read(QStringLiteral("c.ini")).contains("H\xE4meenlinna, FI"));
+}
+
+// A huge file reads as empty, in one look at its size, and is never written over.
+TEST(IniFile, FileOverTheLimitGivesDefaultsAndIsKept)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("settings.ini"));
+    QByteArray big("[MamForm]\r\nUtc=1\r\n");
+    big.append(QByteArray(50 * 1024 * 1024, 'x'));
+    dir.write(QStringLiteral("settings.ini"), big);
+    const IniFile ini(path);
+    EXPECT_EQ(ini.state(), IniFile::State::TooLarge);
+    EXPECT_FALSE(ini.readFlag(QStringLiteral("MamForm"), QStringLiteral("Utc")));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("MamForm"), QStringLiteral("Utc"), QStringLiteral("0")));
+    EXPECT_EQ(QFileInfo(path).size(), big.size());
+    EXPECT_FALSE(SettingsFileProblem(path).isEmpty());
+}
+
+TEST(IniFile, FolderInItsPlaceIsNeitherReadNorReplaced)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(QDir().mkpath(path));
+    const IniFile ini(path);
+    EXPECT_EQ(ini.state(), IniFile::State::Folder);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("-1")), QStringLiteral("-1"));
+    EXPECT_FALSE(ini.writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c")));
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+// A parse is reused only while the file is the same: a change made by
+// another program is seen at the next read.
+TEST(IniFile, ChangesMadeOutsideAreSeen)
+{
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("s.ini"));
+    dir.write(QStringLiteral("s.ini"), QByteArray("[A]\r\nb=1\r\n"));
+    const IniFile ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b"), {}), QStringLiteral("1"));
+    // The same size, written in place.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(7);
+    f.write("2");
+    f.close();
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b"), {}), QStringLiteral("2"));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("A"), QStringLiteral("c"), QStringLiteral("3")));
+    EXPECT_EQ(IniFile(path).readString(QStringLiteral("A"), QStringLiteral("c"), {}), QStringLiteral("3"));
+    QFile::remove(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("-1")), QStringLiteral("-1"));
+}
+
+// A UTF-8 settings file stays UTF-8 when a key is written.
+TEST(IniFile, KeepsTheFormOfTheFile)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("u.ini"), QByteArray("[MamForm]\nFile=/home/s\xC3\xA4\xC3\xA4/muistio.txt\n"));
+    const IniFile ini(dir.file(QStringLiteral("u.ini")));
+    ASSERT_TRUE(ini.writeString(QStringLiteral("MamForm"), QStringLiteral("Utc"), QStringLiteral("1")));
+    EXPECT_EQ(dir.read(QStringLiteral("u.ini")),
+              QByteArray("[MamForm]\nFile=/home/s\xC3\xA4\xC3\xA4/muistio.txt\nUtc=1\n"));
 }
 
 } // namespace

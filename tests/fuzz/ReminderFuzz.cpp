@@ -12,8 +12,8 @@ class QuietActions : public AlarmActions {
 public:
     void notice(const QString&) override {}
     void sound(const QString&, const QString&) override {}
-    void run(const QString&) override {}
-    void open(const QString&) override {}
+    bool run(const QString&) override { return true; }
+    bool open(const QString&) override { return false; }
     void mail(const QString&) override {}
     bool timeCheck() override { return false; }
     void error(const QString&) override {}

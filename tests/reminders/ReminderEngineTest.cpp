@@ -387,8 +387,9 @@ TEST(Engine, ARemovedLineDoesNotHideTheNextOne)
 TEST(Engine, BadLinesSurviveAPassUnchanged)
 {
     TempDir dir;
+    // Every byte but NUL, which makes a file no text (it is then left alone whole).
     QByteArray everyByte;
-    for (int b = 0; b < 256; ++b)
+    for (int b = 1; b < 256; ++b)
         if (b != '\n' && b != '\r')
             everyByte.append(char(b));
     const QByteArray firing =
@@ -430,7 +431,7 @@ TEST(Engine, HugeFileOfRandomBytesCompletes)
     QRandomGenerator rng(20240607);
     QByteArray bytes(4 * 1024 * 1024, Qt::Uninitialized);
     for (char& c : bytes)
-        c = char(rng.bounded(256));
+        c = char(rng.bounded(1, 256)); // text of any kind; NUL bytes would make it no text
     dir.write(QStringLiteral("Tiksuno3.txt"), bytes);
     const QStringList before = ReadTextLines(dir.file(QStringLiteral("Tiksuno3.txt")));
     ReminderEngineState state;

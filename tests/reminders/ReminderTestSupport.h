@@ -19,8 +19,16 @@ public:
     {
         effects << QStringLiteral("sound ") + file + QLatin1Char(' ') + count;
     }
-    void run(const QString& path) override { effects << QStringLiteral("run ") + path; }
-    void open(const QString& path) override { effects << QStringLiteral("open ") + path; }
+    bool run(const QString& path) override
+    {
+        effects << QStringLiteral("run ") + path;
+        return startSucceeds;
+    }
+    bool open(const QString& path) override
+    {
+        effects << QStringLiteral("open ") + path;
+        return startSucceeds;
+    }
     void mail(const QString& address) override { effects << QStringLiteral("mail ") + address; }
     bool timeCheck() override
     {
@@ -35,6 +43,7 @@ public:
 
     QStringList effects;
     std::function<bool()> timeCheckResult;
+    bool startSucceeds = true;
     int hideMailCalls = 0;
     int beeps = 0;
 };

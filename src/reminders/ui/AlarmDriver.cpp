@@ -14,9 +14,9 @@ void UiAlarmActions::sound(const QString& file, const QString& count)
     TAlarm::Start(file, count, m_messForm.visibleFlag());
 }
 
-void UiAlarmActions::run(const QString& path) { StartProgram(path); }
+bool UiAlarmActions::run(const QString& path) { return StartProgram(path); }
 
-void UiAlarmActions::open(const QString& path) { OpenDocument(path); }
+bool UiAlarmActions::open(const QString& path) { return OpenDocument(path); }
 
 void UiAlarmActions::mail(const QString& address) { m_messForm.showMailButton(address); }
 

@@ -22,8 +22,8 @@ public:
 
     void notice(const QString& text) override;
     void sound(const QString& file, const QString& count) override;
-    void run(const QString& path) override;
-    void open(const QString& path) override;
+    bool run(const QString& path) override;
+    bool open(const QString& path) override;
     void mail(const QString& address) override;
     bool timeCheck() override;
     void error(const QString& text) override;
