@@ -4,7 +4,7 @@
 #include "core/AppFolders.h"
 #include "core/MessagePort.h"
 #include "core/ui/Form3.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 #include "reminders/Alarm.h"
 #include "reminders/ui/BckForm.h"
 #include "reminders/ui/CalForm.h"

@@ -2,7 +2,7 @@
 #include "core/AppFolders.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/Dialogs.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 
 #include <QApplication>
 

@@ -85,8 +85,8 @@ MoonResult MoonPlace(double t, BodyReport* report)
                      0.658 * SinDeg(2 * a.D) - 0.214 * SinDeg(2 * a.Mp) - 0.11 * SinDeg(a.D);
     r.fraction = RoundToDecimals((1 + CosDeg(i)) / 2, 3);
     r.percentText = FixedText(r.fraction * 1000.0 / 10.0, 1);
-    // An absurd time gives no angle at all; its phase has no number either.
-    if (std::isfinite(r.elongation))
+    // An absurd time gives no usable angle; its phase has no number either.
+    if (std::isfinite(r.elongation) && std::fabs(r.elongation) < 1e15)
         r.phaseText = std::to_string(static_cast<long long>(RoundTiesEven(r.elongation)));
 
     if (report) {

@@ -35,8 +35,25 @@ public:
 };
 
 using CliCommandList = std::vector<std::unique_ptr<CliCommand>>;
-// Every command, in the order `tiksu --help` lists them.
+// The commands of tiksu (Qt Core only) and of tiksu-net (network, D-Bus).
 CliCommandList AllCliCommands();
+CliCommandList NetCliCommands();
+
+// Runs the command `args` name from `commands`; no name or --help lists every command.
+int RunCommandLine(const QStringList& args, const CliCommandList& commands);
+
+// The commands tiksu hands over to tiksu-net, for its help and dispatch.
+struct NetCommandInfo {
+    const char* name;
+    const char* summary; // UTF-8
+};
+const QList<NetCommandInfo>& NetCommandInfos();
+bool IsNetCommand(const QString& name);
+QString NetCommandSummary(const QString& name);
+// Replaces this process with tiksu-net and `argv`; returns only on failure.
+int ExecNetCommand(char** argv);
+// Runs tiksu-net with `args` as a child and returns its exit code.
+int RunNetCommand(const QStringList& args);
 
 // UTF-8 output helpers shared by the commands.
 void cliOut(const QString& line);

@@ -1,16 +1,15 @@
 // The commands of `tiksu`, in the order of its help. A new command group adds
-// its file to this folder, its factory here and its file to CMakeLists.txt.
+// its file to this folder, its factory here and its file to CMakeLists.txt;
+// a command that needs the network goes to NetCommands.cpp instead.
 #include "cli/CliCommand.h"
 
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
-std::unique_ptr<CliCommand> MakeTimeCommand();
 
 CliCommandList AllCliCommands()
 {
     CliCommandList commands;
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
-    commands.push_back(MakeTimeCommand());
     return commands;
 }

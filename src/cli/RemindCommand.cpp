@@ -11,7 +11,6 @@
 #include "reminders/Alarm.h"
 #include "reminders/ReminderEngine.h"
 #include "reminders/ReminderFile.h"
-#include "tools/timecheck/TimeClient.h"
 
 #include <QDateTime>
 
@@ -46,8 +45,7 @@ public:
         cliOut(QStringLiteral("timecheck"));
         if (!m_perform)
             return false;
-        const QString data = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot()).dataFolder;
-        return SyncClockWithHost(StoredTimeServerHost(data + QStringLiteral("settings.ini")));
+        return RunNetCommand({QStringLiteral("synctime")}) == kCliOk;
     }
     void error(const QString& text) override { cliOut(QStringLiteral("error ") + text); }
 

@@ -1,6 +1,7 @@
 // tiksu time: compares this PC's clock with a Time Protocol server.
 #include "cli/CliCommand.h"
 
+#include "core/AppFolders.h"
 #include "core/ClockText.h"
 #include "tools/timecheck/TimeClient.h"
 
@@ -9,7 +10,7 @@ namespace {
 class TimeCommand : public CliCommand {
 public:
     QString name() const override { return QStringLiteral("time"); }
-    QString summary() const override { return QStringLiteral("Vertaa PC:n kelloa aikapalvelimeen (RFC 868)"); }
+    QString summary() const override { return NetCommandSummary(name()); }
     QList<CliArgument> arguments() const override
     {
         return {{QStringLiteral("ISÄNTÄ"), QStringLiteral("aikapalvelimen nimi tai osoite")}};
@@ -50,6 +51,35 @@ public:
     }
 };
 
+// Corrects the PC clock from a time server: the reminder pass's "Ajan
+// tarkistus" on the command line. Exit 0 when the clock was set.
+class SyncTimeCommand : public CliCommand {
+public:
+    QString name() const override { return QStringLiteral("synctime"); }
+    QString summary() const override { return NetCommandSummary(name()); }
+    QList<CliArgument> arguments() const override
+    {
+        return {{QStringLiteral("[ISÄNTÄ]"),
+                 QStringLiteral("aikapalvelimen nimi tai osoite, oletus aikatarkistuksen asetuksista")}};
+    }
+    int run(const QCommandLineParser& args) override
+    {
+        const QStringList words = args.positionalArguments();
+        if (words.size() > 1)
+            return cliBadInput(QStringLiteral("Käyttö: tiksu synctime [ISÄNTÄ]"));
+        const QString dataFolder = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot()).dataFolder;
+        const QString host =
+            words.isEmpty() ? StoredTimeServerHost(dataFolder + QStringLiteral("settings.ini")) : words.front();
+        if (!SyncClockWithHost(host)) {
+            cliOut(QStringLiteral("Yhteyttä ei saatu"));
+            return kCliFailed;
+        }
+        cliOut(QStringLiteral("Aika korjattu"));
+        return kCliOk;
+    }
+};
+
 } // namespace
 
 std::unique_ptr<CliCommand> MakeTimeCommand() { return std::make_unique<TimeCommand>(); }
+std::unique_ptr<CliCommand> MakeSyncTimeCommand() { return std::make_unique<SyncTimeCommand>(); }

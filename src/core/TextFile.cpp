@@ -104,7 +104,8 @@ QByteArray EncodeLines(const QStringList& lines, TextFormat format)
     }
     bool lossless = false;
     QByteArray bytes = ToCp1252(text, &lossless);
-    if (lossless)
+    // Text opening with the characters of a BOM would read back as one.
+    if (lossless && !bytes.startsWith(kBom))
         return bytes;
     return kBom + text.toUtf8();
 }

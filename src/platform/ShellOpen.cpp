@@ -1,43 +1,68 @@
 #include "platform/ShellOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
 namespace {
-// Without a desktop session Qt may have no opener; the desktop's own tool
-// still knows the user's applications.
-bool openWithXdg(const QString& target)
-{
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    return !tool.isEmpty() && QProcess::startDetached(tool, {target});
-}
+QString g_opener;
 
-// The desktop's services exist only in a program with a GUI; the command
-// line goes to the desktop's tool directly.
-bool openWithDesktop(const QUrl& url)
-{
-    return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QDesktopServices::openUrl(url);
-}
+bool validAddress(const QString& url) { return QUrl(url, QUrl::StrictMode).isValid(); }
 } // namespace
 
 bool StartProgram(const QString& path) { return QProcess::startDetached(path, {}, QFileInfo(path).absolutePath()); }
 
+QString DesktopOpener()
+{
+    if (!g_opener.isEmpty())
+        return g_opener;
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
+void SetDesktopOpener(const QString& program) { g_opener = program; }
+
+QString DocumentTarget(const QString& path)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded);
+}
+
 bool OpenDocument(const QString& path)
 {
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    return openWithDesktop(url) || openWithXdg(url.toString(QUrl::FullyEncoded));
+    const QString opener = DesktopOpener();
+    return !opener.isEmpty() && QProcess::startDetached(opener, {DocumentTarget(path)});
 }
 
 bool OpenAddress(const QString& url)
 {
-    const QUrl parsed(url, QUrl::StrictMode);
-    if (!parsed.isValid())
+    const QString opener = DesktopOpener();
+    if (opener.isEmpty() || !validAddress(url))
         return false;
-    return openWithDesktop(parsed) || openWithXdg(parsed.toString(QUrl::FullyEncoded));
+    return QProcess::startDetached(opener, {QUrl(url, QUrl::StrictMode).toString(QUrl::FullyEncoded)});
+}
+
+void OpenWithDesktop(const QString& target, QObject* context, std::function<void()> failed)
+{
+    const QString opener = DesktopOpener();
+    if (opener.isEmpty()) {
+        failed();
+        return;
+    }
+    // The opener is a child of the window that asked: it may stay while the
+    // application it started runs, and it reports how it ended.
+    auto* process = new QProcess(context);
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failed();
+            process->deleteLater();
+        }
+    });
+    QObject::connect(process, &QProcess::finished, context, [process, failed](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0)
+            failed();
+        process->deleteLater();
+    });
+    process->start(opener, {target});
 }
 
 QString MailtoAddress(const QString& address, const QString& subject, const QString& body)

@@ -1,7 +1,7 @@
 #include "app/Application.h"
 #include "clock/ui/MamForm.h"
 #include "core/MessagePort.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"

@@ -71,6 +71,17 @@ TEST(TextFile, TextOutsideTheCodePageIsNotLost)
     EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("wide.txt"))), lines);
 }
 
+TEST(TextFile, TextOpeningWithBomCharactersReadsBackTheSame)
+{
+    // "ï»¿" in Windows-1252 is the BOM's bytes; a BOM with bytes that are not
+    // UTF-8 is read as Windows-1252 without it.
+    TempDir dir;
+    const QByteArray bytes("\xEF\xBB\xBF\xEF\xBB\xBF\xBFP");
+    const QStringList lines = SplitLines(DecodeText(bytes));
+    ASSERT_TRUE(WriteTextLines(dir.file(QStringLiteral("b.txt")), lines).isEmpty());
+    EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("b.txt"))), lines);
+}
+
 TEST(TextFile, ReplacesTheFileWholeByRename)
 {
     TempDir dir;

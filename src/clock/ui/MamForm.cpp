@@ -339,8 +339,9 @@ void TMamForm::openReadMe()
         m_messForm->PostNotice(QStringLiteral("Tiedostoa ei löydy Lueminut.txt"));
         return;
     }
-    if (!OpenDocument(readMe))
-        m_messForm->PostNotice(QStringLiteral("Ei voida nyt aukaista"));
+    TMessForm* mess = m_messForm;
+    OpenWithDesktop(DocumentTarget(readMe), this,
+                    [mess] { mess->PostNotice(QStringLiteral("Ei voida nyt aukaista")); });
 }
 
 void TMamForm::closeEvent(QCloseEvent* event)

@@ -4,7 +4,7 @@
 #include "core/ui/Form3.h"
 #include "core/ui/MsgForm.h"
 #include "core/ui/WindowGeometry.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 
 #include "support/TestSupport.h"
 

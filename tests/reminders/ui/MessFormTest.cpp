@@ -6,9 +6,9 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/TextFile.h"
+#include "support/RecordingOpener.h"
 #include "support/TestSupport.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QUrl>
 
@@ -86,14 +86,6 @@ TEST_F(MessFormTest, ColoursComeFromToolkitNames)
     EXPECT_EQ(first->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
-class MailCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void handle(const QUrl& url) { urls << url; }
-};
-
 TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress)
 {
     TMessForm form;
@@ -103,13 +95,10 @@ TEST_F(MessFormTest, EmailButtonOpensAMessageToTheAddress)
     EXPECT_TRUE(form.mailButton()->isVisibleTo(&form));
     EXPECT_EQ(form.mailButton()->text(), QStringLiteral("S-posti"));
 
-    MailCatcher catcher;
-    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "handle");
+    testsupport::RecordingOpener opener;
     form.mailButton()->click();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls[0].toString(QUrl::FullyEncoded),
-              QStringLiteral("mailto:matti@example.com?Subject=Parhaat%20onnittelut%21&Body=--%20"));
+    EXPECT_EQ(opener.opened(),
+              QStringList{QStringLiteral("mailto:matti@example.com?Subject=Parhaat%20onnittelut%21&Body=--%20")});
     form.hideMailButton();
     EXPECT_FALSE(form.mailButton()->isVisibleTo(&form));
 }
@@ -149,5 +138,3 @@ TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow)
 }
 
 } // namespace
-
-#include "MessFormTest.moc"

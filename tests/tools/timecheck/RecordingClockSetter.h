@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ClockSetter.h"
+#include "platform/session/ClockSetter.h"
 
 #include <QList>
 

@@ -1,4 +1,4 @@
-#include "platform/ClockSetter.h"
+#include "platform/session/ClockSetter.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>

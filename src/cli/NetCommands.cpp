@@ -1,0 +1,15 @@
+// The commands of tiksu-net: those that talk to the network or to the
+// system's time service. Each is also named in NetCommandInfos() (CliMain.cpp)
+// so that tiksu lists it and hands it over.
+#include "cli/CliCommand.h"
+
+std::unique_ptr<CliCommand> MakeSyncTimeCommand();
+std::unique_ptr<CliCommand> MakeTimeCommand();
+
+CliCommandList NetCliCommands()
+{
+    CliCommandList commands;
+    commands.push_back(MakeSyncTimeCommand());
+    commands.push_back(MakeTimeCommand());
+    return commands;
+}
