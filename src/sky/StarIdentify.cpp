@@ -69,7 +69,7 @@ PlanetFunction PlanetFor(const QString& name)
 }
 
 // Where a body stands for the observer, from its apparent place and horizontal parallax.
-void PlaceForObserver(CandidateSlot& body, const SkyContext& sky, double jd0, double alpha, double delta,
+void PlaceForObserver(CandidateSlot& body, const SkyReading& sky, double jd0, double alpha, double delta,
                       double parallax)
 {
     const astro::TopocentricPlace topo =
@@ -100,9 +100,14 @@ QStringList IdentifyPlanetNames()
             QStringLiteral("URANUS")};
 }
 
-SkyContext ReadSkyContext(const SkyContextValues& values)
+SkyContextValues SkyContextValuesOf(const SkyContext& model)
 {
-    SkyContext sky;
+    return {model.place(), model.date(), model.beforeCommonEra(), model.utTime()};
+}
+
+SkyReading ReadSkyContext(const SkyContextValues& values)
+{
+    SkyReading sky;
     const ObservingPlace& p = values.place;
     const QString latMin = p.latMin.isEmpty() ? QStringLiteral("0.0") : p.latMin;
     const QString lonMin = p.lonMin.isEmpty() ? QStringLiteral("0.0") : p.lonMin;
@@ -238,7 +243,7 @@ void InsertCandidate(CandidateSlots& best, const CandidateSlot& body)
     }
 }
 
-bool TestBody(CandidateSlots& best, const SkyContext& sky, const SightTarget& target, const QString& planetName)
+bool TestBody(CandidateSlots& best, const SkyReading& sky, const SightTarget& target, const QString& planetName)
 {
     const PlanetFunction planet = PlanetFor(planetName);
     if (!planet)
@@ -264,7 +269,7 @@ bool TestBody(CandidateSlots& best, const SkyContext& sky, const SightTarget& ta
     return true;
 }
 
-bool TestBody(CandidateSlots& best, const SkyContext& sky, const SightTarget& target, const StarRecord& star)
+bool TestBody(CandidateSlots& best, const SkyReading& sky, const SightTarget& target, const StarRecord& star)
 {
     const double magnitude = astro::ReadRealPrefix(star.magnitude.toStdString());
     if (magnitude > target.magnitudeLimit)
@@ -299,7 +304,7 @@ CandidateRow CandidateTexts(const CandidateSlot& slot)
     return row;
 }
 
-CandidateSearch FindCandidates(const SkyContext& sky, const SightTarget& target, const StarCatalogueFile& catalogue)
+CandidateSearch FindCandidates(const SkyReading& sky, const SightTarget& target, const StarCatalogueFile& catalogue)
 {
     CandidateSearch search;
     // A record whose numbers drive a formula off the scale is left out; the others still count.
@@ -333,7 +338,7 @@ IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& va
 {
     IdentifyResult result;
     result.reductionShown = true;
-    const SkyContext sky = ReadSkyContext(values);
+    const SkyReading sky = ReadSkyContext(values);
     try {
         result.reduction = ReduceSight(sight, sky.height, sky.temperature, sky.pressure);
     } catch (const std::domain_error& e) {

@@ -6,6 +6,7 @@
 // enough star of the catalogue. The window and `tiksu identify` both call IdentifySight.
 
 #include "sky/ObservingPlace.h"
+#include "sky/SkyContext.h"
 #include "sky/StarCatalogue.h"
 
 #include <QDate>
@@ -45,9 +46,11 @@ struct SkyContextValues {
     bool beforeCommonEra = false;
     QString timeUT;
 };
+// The values of the sky context model as the Orbisto window wrote them.
+SkyContextValues SkyContextValuesOf(const SkyContext& model);
 
 // The sky context read into numbers.
-struct SkyContext {
+struct SkyReading {
     bool placeOk = false;
     bool dateOk = false;
     bool timeOk = false;
@@ -64,7 +67,7 @@ struct SkyContext {
     double hoursUT = 0;
     bool ok() const { return placeOk && dateOk && timeOk; }
 };
-SkyContext ReadSkyContext(const SkyContextValues& values);
+SkyReading ReadSkyContext(const SkyContextValues& values);
 
 // The sextant altitude corrected for dip and refraction.
 struct SightReduction {
@@ -129,8 +132,8 @@ double CandidateDistance(double declination, double hourAngle, const SightTarget
 
 // Tests one planet ("JUPITER" ... "URANUS") or one star; false when it was skipped because it
 // is fainter than the limit.
-bool TestBody(CandidateSlots& best, const SkyContext& sky, const SightTarget& target, const QString& planetName);
-bool TestBody(CandidateSlots& best, const SkyContext& sky, const SightTarget& target, const StarRecord& star);
+bool TestBody(CandidateSlots& best, const SkyReading& sky, const SightTarget& target, const QString& planetName);
+bool TestBody(CandidateSlots& best, const SkyReading& sky, const SightTarget& target, const StarRecord& star);
 
 // The texts of one candidate panel.
 struct CandidateRow {
@@ -148,7 +151,7 @@ struct CandidateSearch {
 };
 // The planets, then every star with a name in file order; a catalogue that could not be read
 // gives its message and leaves the planets' result.
-CandidateSearch FindCandidates(const SkyContext& sky, const SightTarget& target, const StarCatalogueFile& catalogue);
+CandidateSearch FindCandidates(const SkyReading& sky, const SightTarget& target, const StarCatalogueFile& catalogue);
 
 // One press of OK.
 struct IdentifyResult {

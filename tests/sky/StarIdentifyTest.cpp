@@ -47,7 +47,7 @@ struct AltAz {
 };
 
 // The true altitude and azimuth of a catalogue star or a planet, straight from the engine.
-AltAz WhereIs(const QString& name, const SkyContext& sky)
+AltAz WhereIs(const QString& name, const SkyReading& sky)
 {
     double alpha = 0, delta = 0, parallax = 0, jd0 = 0;
     if (name == QStringLiteral("JUPITER") || name == QStringLiteral("VENUS")) {
@@ -122,7 +122,7 @@ TEST(StarIdentify, ABodysOwnAltitudeAndAzimuthNameIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SkyContextValues values = Sky(c.place, c.date, c.time);
-        const SkyContext sky = ReadSkyContext(values);
+        const SkyReading sky = ReadSkyContext(values);
         ASSERT_TRUE(sky.ok());
         const AltAz at = WhereIs(QString::fromUtf8(c.name), sky);
         ASSERT_GT(at.altitude, 5.0); // the case must name a body above the horizon
@@ -269,7 +269,7 @@ TEST(StarIdentify, ChecksOfTheSkyContext)
         const bool placeRead = ReadSkyContext(c.values).placeOk;
         EXPECT_EQ(r.reduction.edtObsDeg.isEmpty(), !placeRead);
     }
-    const SkyContext south =
+    const SkyReading south =
         ReadSkyContext(Sky(Place("33", "52.5", false, "151", "12", true), QDate(2024, 6, 1), "10"));
     EXPECT_DOUBLE_EQ(south.latitude, -(33 + 52.5 / 60));
     EXPECT_DOUBLE_EQ(south.longitude, 151.2); // west positive
@@ -338,7 +338,7 @@ TEST(StarIdentify, ObservedPlaceInvertsTheHorizon)
 
 TEST(StarIdentify, MagnitudeLimitSkipsFaintBodies)
 {
-    const SkyContext sky = ReadSkyContext(Sky(Helsinki(), QDate(2024, 1, 15), "18:00:00"));
+    const SkyReading sky = ReadSkyContext(Sky(Helsinki(), QDate(2024, 1, 15), "18:00:00"));
     struct Case {
         const char* planet;
         double limit;
