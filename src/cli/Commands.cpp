@@ -5,6 +5,9 @@
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeTimeCommand();
+std::unique_ptr<CliCommand> MakeStarsCommand();
+std::unique_ptr<CliCommand> MakeIdentifyCommand();
+std::unique_ptr<CliCommand> MakeJupiterCommand();
 
 CliCommandList AllCliCommands()
 {
@@ -12,5 +15,9 @@ CliCommandList AllCliCommands()
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
     commands.push_back(MakeTimeCommand());
+    // Stars, identification and Jupiter's moons.
+    commands.push_back(MakeStarsCommand());
+    commands.push_back(MakeIdentifyCommand());
+    commands.push_back(MakeJupiterCommand());
     return commands;
 }

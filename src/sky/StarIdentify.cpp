@@ -333,8 +333,7 @@ CandidateSearch FindCandidates(const SkyReading& sky, const SightTarget& target,
     return search;
 }
 
-IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& values,
-                             const StarCatalogueFile& catalogue)
+IdentifyResult PrepareSight(const SightInput& sight, const SkyContextValues& values)
 {
     IdentifyResult result;
     result.reductionShown = true;
@@ -368,10 +367,24 @@ IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& va
         return result;
     }
     result.converted = true;
-    const SightTarget target{result.observed.declination, result.observed.hourAngle, result.reduction.magnitudeLimit};
-    result.search = FindCandidates(sky, target, catalogue);
+    result.sky = sky;
+    result.target = {result.observed.declination, result.observed.hourAngle, result.reduction.magnitudeLimit};
+    return result;
+}
+
+void CompleteSight(IdentifyResult& result, CandidateSearch search)
+{
+    result.search = std::move(search);
     result.searched = true;
     result.messages << result.search.messages;
+}
+
+IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& values,
+                             const StarCatalogueFile& catalogue)
+{
+    IdentifyResult result = PrepareSight(sight, values);
+    if (result.converted)
+        CompleteSight(result, FindCandidates(result.sky, result.target, catalogue));
     return result;
 }
 

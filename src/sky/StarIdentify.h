@@ -161,8 +161,14 @@ struct IdentifyResult {
     SightReduction reduction;
     bool converted = false; // the reduction fields below the observed altitude are filled
     ObservedPlace observed;
+    SkyReading sky;        // what the search compares at, once converted
+    SightTarget target;    // and with
     bool searched = false; // candidates were looked for
     CandidateSearch search;
 };
+// The reduction and the sight's declination and hour angle, without the search: a window runs
+// FindCandidates with `sky` and `target` away from its event loop, then CompleteSight.
+IdentifyResult PrepareSight(const SightInput& sight, const SkyContextValues& sky);
+void CompleteSight(IdentifyResult& result, CandidateSearch search);
 IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& sky, const QString& cataloguePath);
 IdentifyResult IdentifySight(const SightInput& sight, const SkyContextValues& sky, const StarCatalogueFile& catalogue);
