@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 constexpr int kColumnWidth = 75;
 constexpr int kRowHeight = 18;
@@ -71,6 +73,10 @@ void TStarForm::buildControls()
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
     outer->addLayout(left);
+    // The designed width fits the catalogue's texts in a small font; a larger desktop font
+    // widens the columns so that no right ascension or declination is cut.
+    const int columnWidth =
+        std::max(kColumnWidth, fontMetrics().horizontalAdvance(QStringLiteral("-00:00:00.000")) + 8);
     auto* headings = new QHBoxLayout;
     headings->setSpacing(0);
     const QString epoch = QStringLiteral("Epookki 2000.0");
@@ -85,7 +91,7 @@ void TStarForm::buildControls()
     };
     for (const auto& [caption, hint] : heads) {
         auto* heading = new QLabel(QString::fromUtf16(caption));
-        heading->setFixedWidth(kColumnWidth);
+        heading->setFixedWidth(columnWidth);
         if (!hint.isEmpty())
             heading->setToolTip(hint);
         headings->addWidget(heading);
@@ -98,7 +104,7 @@ void TStarForm::buildControls()
     StringGrid1->setToolTip(QStringLiteral("Valitse tähti klikkaamalla"));
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
-    StringGrid1->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    StringGrid1->horizontalHeader()->setDefaultSectionSize(columnWidth);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -108,7 +114,7 @@ void TStarForm::buildControls()
     StringGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setWordWrap(false);
-    StringGrid1->setFixedWidth(kStarFieldCount * kColumnWidth + StringGrid1->verticalScrollBar()->sizeHint().width() +
+    StringGrid1->setFixedWidth(kStarFieldCount * columnWidth + StringGrid1->verticalScrollBar()->sizeHint().width() +
                                2 * StringGrid1->frameWidth());
     StringGrid1->setMinimumHeight(20 * kRowHeight);
     left->addWidget(StringGrid1, 1);

@@ -72,7 +72,9 @@ TEST_F(StarWindow, ShowsTheShippedCatalogueWithItsHeadingsAndHints)
     EXPECT_EQ(w.StringGrid1->model()->rowCount(), 58);
     EXPECT_EQ(w.StringGrid1->model()->columnCount(), 7);
     EXPECT_EQ(w.lblNumberStars->text(), QStringLiteral("Tiedostossa tähtiä: 57"));
-    EXPECT_EQ(w.StringGrid1->columnWidth(6), 75);
+    // 75 pixels at least, and wide enough for the catalogue's texts in the window's font.
+    EXPECT_GE(w.StringGrid1->columnWidth(6), 75);
+    EXPECT_GE(w.StringGrid1->columnWidth(1), w.fontMetrics().horizontalAdvance(QStringLiteral("-16:42:57.99")));
     EXPECT_EQ(w.StringGrid1->rowHeight(0), 18);
     EXPECT_EQ(w.StringGrid1->toolTip(), QStringLiteral("Valitse tähti klikkaamalla"));
 
