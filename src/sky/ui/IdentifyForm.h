@@ -1,7 +1,5 @@
+// The identification window "Tunnistus": which body a sextant sight measured, at the sky context.
 #pragma once
-
-// The identification window "Tunnistus": which body did the navigator measure with the
-// sextant, at the place, date and UT time of the sky context.
 
 #include "sky/StarIdentify.h"
 

@@ -1,7 +1,5 @@
+// The Jupiter window "Jupiterin 4 satelliittia": Jupiter's four moons at one instant of the sky context.
 #pragma once
-
-// The Jupiter window "Jupiterin 4 satelliittia": where Io, Europa, Ganymede and Callisto stand
-// beside Jupiter at one instant of the sky context, as numbers and as a small picture.
 
 #include "astro/JupiterMoons.h"
 

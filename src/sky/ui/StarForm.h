@@ -1,7 +1,5 @@
+// The star window "Tähdet": the catalogue "Mstars.dat" in a grid, a chosen star's values to the body window.
 #pragma once
-
-// The star window "Tähdet": the catalogue "Mstars.dat" in a grid, and the chosen star's values
-// handed to the body window.
 
 #include "astro/BodyComputation.h"
 
