@@ -11,9 +11,12 @@
 #include "reminders/ui/Edi3Form.h"
 #include "reminders/ui/MessForm.h"
 #include "reminders/ui/UniForm.h"
+#include "sky/ui/IdentifyForm.h"
+#include "sky/ui/JupiterForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "sky/ui/StarForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include <QApplication>
@@ -52,6 +55,7 @@ void TiksuApplication::start()
 
     installHooks();
     wireSky();
+    wireStars();
     wireMenu();
     connect(&m_instance, &SingleInstance::showRequested, m_mam.get(), &TMamForm::trayLeftClick);
     m_mam->show();
@@ -115,6 +119,53 @@ void TiksuApplication::wireSky()
 {
     connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, m_planet.get(), &TPlanetForm::ShowBody);
     connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+}
+
+void TiksuApplication::wireStars()
+{
+    connect(m_orbisto.get(), &TOrbistoForm::starsRequested, this, [this] { ShowWindow(starForm()); });
+    connect(m_orbisto.get(), &TOrbistoForm::identifyRequested, this, [this] { ShowWindow(identifyForm()); });
+    connect(m_planet.get(), &TPlanetForm::satellitesRequested, this, [this](double jd0, double hoursTD) {
+        TJupiterForm* jupiter = jupiterForm();
+        ShowWindow(jupiter);
+        jupiter->JupiterMoonsLow(jd0, hoursTD);
+    });
+    // The picture belongs to one instant: a new date or UT time closes it.
+    connect(&m_sky, &SkyContext::instantChanged, this, [this] {
+        if (m_jupiter && m_jupiter->isVisible())
+            m_jupiter->close();
+    });
+}
+
+TStarForm* TiksuApplication::starForm()
+{
+    if (!m_stars) {
+        m_stars = std::make_unique<TStarForm>();
+        connect(m_stars.get(), &TStarForm::starValuesRequested, this, [this](const astro::StarData& star) {
+            m_sky.setBody(QStringLiteral("STAR"));
+            m_planet->setStar(star);
+            m_planet->ShowBody();
+        });
+    }
+    return m_stars.get();
+}
+
+TIdentifyForm* TiksuApplication::identifyForm()
+{
+    if (!m_identify) {
+        m_identify = std::make_unique<TIdentifyForm>(&m_sky);
+        connect(m_identify.get(), &TIdentifyForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    }
+    return m_identify.get();
+}
+
+TJupiterForm* TiksuApplication::jupiterForm()
+{
+    if (!m_jupiter) {
+        m_jupiter = std::make_unique<TJupiterForm>(&m_sky);
+        m_planet->setJupiterWindow(m_jupiter.get());
+    }
+    return m_jupiter.get();
 }
 
 void TiksuApplication::wireMenu()

@@ -12,11 +12,14 @@ class SingleInstance;
 class TCalForm;
 class TEdi3Form;
 class TForm3;
+class TIdentifyForm;
+class TJupiterForm;
 class TMamForm;
 class TMessForm;
 class TOrbistoForm;
 class TPlanetForm;
 class TSetForm;
+class TStarForm;
 class TTimeForm;
 class TUniForm;
 
@@ -43,6 +46,11 @@ private:
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
+    // The star, identification and Jupiter windows: made on first use, kept for the run.
+    void wireStars();
+    TStarForm* starForm();
+    TIdentifyForm* identifyForm();
+    TJupiterForm* jupiterForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -55,6 +63,9 @@ private:
     std::unique_ptr<TOrbistoForm> m_orbisto;
     std::unique_ptr<TPlanetForm> m_planet;
     std::unique_ptr<TForm3> m_output;
+    std::unique_ptr<TStarForm> m_stars;
+    std::unique_ptr<TIdentifyForm> m_identify;
+    std::unique_ptr<TJupiterForm> m_jupiter;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

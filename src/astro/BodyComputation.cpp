@@ -5,6 +5,7 @@
 #include "astro/NumberText.h"
 #include "astro/Planets.h"
 #include "astro/RiseSet.h"
+#include "astro/StarFields.h"
 #include "astro/Sun.h"
 #include "astro/TimeScales.h"
 #include "astro/Topocentric.h"
@@ -85,25 +86,6 @@ std::string ShortDate(int day, int month, int year)
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d.%d.%04d", day, month, year);
     return std::string(buf).substr(0, 10);
-}
-
-// Right ascension text of the catalogue, hours:minutes:seconds; parts not above 0 count 0.
-double StarRaHours(const std::string& text)
-{
-    const double h = ReadRealPrefix(FieldAtColon(text, 0));
-    const double m = ReadRealPrefix(FieldAtColon(text, 1));
-    const double s = ReadRealPrefix(FieldAtColon(text, 2));
-    return h + (m > 0 ? m / 60.0 : 0.0) + (s > 0 ? s / 3600.0 : 0.0);
-}
-
-// Declination text: whole degrees (a "-" also on "-00"), whole minutes, real seconds.
-double StarDecDegrees(const std::string& text)
-{
-    const std::string degText = FieldAtColon(text, 0);
-    const auto deg = static_cast<std::int16_t>(ReadWholeNumber(degText).value_or(0));
-    const int min = ReadWholeNumber(FieldAtColon(text, 1)).value_or(0);
-    const double sec = ReadRealPrefix(FieldAtColon(text, 2));
-    return DmsToDeg(deg, static_cast<std::uint8_t>(min), sec, HasMinusSign(degText));
 }
 
 enum class Kind { Sun, Moon, Star, Planet };

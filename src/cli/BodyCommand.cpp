@@ -3,10 +3,10 @@
 #include "cli/CliCommand.h"
 
 #include "astro/BodyComputation.h"
+#include "cli/CliSkyArgs.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -20,62 +20,9 @@ const QStringList kBodyNames = {
     QStringLiteral("SATURNUS"), QStringLiteral("URANUS"), QStringLiteral("NEPTUNUS"),
 };
 
-// The Helsinki place of the sky window's defaults.
-const QString kDefaultLat = QStringLiteral("60:9.7N");
-const QString kDefaultLon = QStringLiteral("24:57.3E");
-
-struct Coordinate {
-    std::string degrees;
-    std::string minutes;
-    bool negativeHemisphere = false; // south or east
-};
-
-// "D:M" followed by the hemisphere letter, read as the window's degree, minute and
-// hemisphere fields; a missing minute part is an empty minute field.
-std::optional<Coordinate> ReadCoordinate(const QString& text, QChar positive, QChar negative)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QChar letter = text.back().toUpper();
-    if (letter != positive && letter != negative)
-        return std::nullopt;
-    const QString numbers = text.chopped(1);
-    const qsizetype colon = numbers.indexOf(QLatin1Char(':'));
-    Coordinate c;
-    c.degrees = (colon < 0 ? numbers : numbers.left(colon)).toStdString();
-    c.minutes = colon < 0 ? std::string() : numbers.mid(colon + 1).toStdString();
-    c.negativeHemisphere = letter == negative;
-    return c;
-}
-
-struct CivilDate {
-    int year, month, day;
-};
-
-// The date as typed (a positive year, before the common era with --bce); dates before the
-// Gregorian reform follow the Julian calendar's leap years.
-std::optional<CivilDate> ReadDate(const QString& text, bool beforeCommonEra)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{1,4})-(\\d{1,2})-(\\d{1,2})$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const CivilDate d{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
-    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1)
-        return std::nullopt;
-    const int astronomicalYear = beforeCommonEra ? 1 - d.year : d.year;
-    const bool gregorian = !beforeCommonEra && QDate(d.year, d.month, d.day) >= QDate(1582, 10, 15);
-    const bool leap = gregorian ? QDate::isLeapYear(d.year) : astronomicalYear % 4 == 0;
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int length = d.month == 2 && leap ? 29 : kDays[d.month - 1];
-    if (d.day > length)
-        return std::nullopt;
-    return d;
-}
-
 // UT minus local time in hours on the PC for that date and time, as the sky window
 // takes it from the PC clock.
-QString PcDifference(const CivilDate& date, bool beforeCommonEra, const QString& timeText)
+QString PcDifference(const CliDate& date, bool beforeCommonEra, const QString& timeText)
 {
     QTime time = QTime::fromString(timeText, QStringLiteral("H:m:s"));
     if (!time.isValid())
@@ -113,8 +60,8 @@ public:
         return {
             CliOption("date", QStringLiteral("YYYY-MM-DD"), QStringLiteral("päivämäärä")),
             CliOption("time", QStringLiteral("HH:MM:SS"), QStringLiteral("UT-aika")),
-            CliOption("lat", QStringLiteral("D:M(N|S)"), QStringLiteral("leveysaste, oletus ") + kDefaultLat),
-            CliOption("lon", QStringLiteral("D:M(E|W)"), QStringLiteral("pituusaste, oletus ") + kDefaultLon),
+            CliOption("lat", QStringLiteral("D:M(N|S)"), QStringLiteral("leveysaste, oletus ") + kCliDefaultLat),
+            CliOption("lon", QStringLiteral("D:M(E|W)"), QStringLiteral("pituusaste, oletus ") + kCliDefaultLon),
             CliOption("height", QStringLiteral("M"), QStringLiteral("korkeus metreinä, oletus 0")),
             CliOption("pressure", QStringLiteral("MB"), QStringLiteral("ilmanpaine millibaareina, oletus 1010")),
             CliOption("temp", QStringLiteral("C"), QStringLiteral("lämpötila, oletus 10")),
@@ -135,24 +82,24 @@ int BodyCommand::run(const QCommandLineParser& args)
         return CliValue(args, name, fallback);
     };
     const bool bce = args.isSet(QStringLiteral("bce"));
-    const std::optional<CivilDate> date = ReadDate(option("date"), bce);
+    const std::optional<CliDate> date = ReadCliDate(option("date"), bce);
     if (!date)
-        return cliBadInput(QStringLiteral("Anna päivämäärä muodossa VVVV-KK-PP"));
+        return cliBadInput(kCliDateMessage);
     const QString timeText = option("time");
     if (timeText.isEmpty())
         return cliBadInput(QString::fromUtf8(astro::kTimeMessage));
-    const auto lat = ReadCoordinate(option("lat", kDefaultLat), QLatin1Char('N'), QLatin1Char('S'));
-    const auto lon = ReadCoordinate(option("lon", kDefaultLon), QLatin1Char('W'), QLatin1Char('E'));
+    const auto lat = ReadCliCoordinate(option("lat", kCliDefaultLat), QLatin1Char('N'), QLatin1Char('S'));
+    const auto lon = ReadCliCoordinate(option("lon", kCliDefaultLon), QLatin1Char('W'), QLatin1Char('E'));
     if (!lat || !lon)
         return cliBadInput(QString::fromUtf8(astro::kPlaceMessage));
 
     astro::BodyInput in;
     in.bodyName = words.front().toUpper().toStdString();
-    in.latDeg = lat->degrees;
-    in.latMin = lat->minutes;
+    in.latDeg = lat->degrees.toStdString();
+    in.latMin = lat->minutes.toStdString();
     in.south = lat->negativeHemisphere;
-    in.lonDeg = lon->degrees;
-    in.lonMin = lon->minutes;
+    in.lonDeg = lon->degrees.toStdString();
+    in.lonMin = lon->minutes.toStdString();
     in.east = lon->negativeHemisphere;
     in.height = option("height", QStringLiteral("0")).toStdString();
     in.pressure = option("pressure", QStringLiteral("1010")).toStdString();

@@ -5,11 +5,18 @@
 
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
+std::unique_ptr<CliCommand> MakeStarsCommand();
+std::unique_ptr<CliCommand> MakeIdentifyCommand();
+std::unique_ptr<CliCommand> MakeJupiterCommand();
 
 CliCommandList AllCliCommands()
 {
     CliCommandList commands;
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
+    // Stars, identification and Jupiter's moons.
+    commands.push_back(MakeStarsCommand());
+    commands.push_back(MakeIdentifyCommand());
+    commands.push_back(MakeJupiterCommand());
     return commands;
 }

@@ -1,11 +1,17 @@
 #include "app/Application.h"
+#include "astro/JupiterMoons.h"
 #include "clock/ui/MamForm.h"
+#include "core/ClockText.h"
+#include "core/DateUtils.h"
 #include "core/MessagePort.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
+#include "sky/ui/IdentifyForm.h"
+#include "sky/ui/JupiterForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "sky/ui/StarForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include "support/TestSupport.h"
@@ -16,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 using testsupport::TempDir;
 
@@ -97,6 +104,66 @@ TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)
     sky->findChild<QPushButton*>(QStringLiteral("Moon"))->click();
     EXPECT_NE(body->Edit11->text(), northern);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(Program, StarAndIdentifyButtonsAndTheJupiterWindow)
+{
+    entry("Orbisto1")->trigger();
+    TOrbistoForm* sky = shown<TOrbistoForm>();
+    ASSERT_NE(sky, nullptr);
+    const auto button = [sky](const char* name) { return sky->findChild<QPushButton*>(QString::fromLatin1(name)); };
+
+    // "Tähdet": the catalogue copied at the first start; a star's values in the body window,
+    // even when another body was asked for in between.
+    button("Stars")->click();
+    TStarForm* stars = shown<TStarForm>();
+    ASSERT_NE(stars, nullptr);
+    ASSERT_EQ(stars->StringGrid1->model()->rowCount(), 58);
+    int sirius = -1;
+    for (int row = 0; row < 58; ++row)
+        if (stars->grid().rows()[row].front() == QStringLiteral("Sirius"))
+            sirius = row;
+    ASSERT_GE(sirius, 0);
+    stars->chooseRow(sirius);
+    button("Moon")->click();
+    stars->Values->click();
+    TPlanetForm* body = shown<TPlanetForm>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->Label12->text(), QStringLiteral("Sirius"));
+    EXPECT_EQ(body->edMagn->text(), QStringLiteral("-1.4"));
+    EXPECT_TRUE(body->Edit7->text().endsWith(QStringLiteral("  E"))) << "Sirius is south of the equator";
+
+    button("Identify")->click();
+    EXPECT_NE(shown<TIdentifyForm>(), nullptr);
+
+    // "Satelliitit" opens the Jupiter window for the Orbisto window's instant.
+    button("Jupiter")->click();
+    body->btnSatellit->click();
+    TJupiterForm* jupiter = shown<TJupiterForm>();
+    ASSERT_NE(jupiter, nullptr);
+    ClockRec clock;
+    bool ok = true;
+    ParseClockTime(sky->edtTime->text(), clock, ok);
+    ASSERT_TRUE(ok);
+    const QDate date = sky->date();
+    const astro::JupiterInstant at = astro::JupiterInstantOf(
+        date.day(), date.month(), date.year(), false, clock.hours + clock.minutes / 60.0 + clock.seconds / 3600.0);
+    const astro::JupiterMoonCoordinates moons = astro::JupiterMoonsLow(at.jd0, at.hoursTD);
+    EXPECT_DOUBLE_EQ(jupiter->coordinates().x[2], moons.x[2]);
+    EXPECT_EQ(jupiter->edDate->text(), ShortDateText(date));
+
+    // A new UT time or date closes it; so does closing the body window.
+    sky->edtTime->setText(QStringLiteral("03:00:00"));
+    EXPECT_FALSE(jupiter->isVisible());
+    body->btnSatellit->click();
+    EXPECT_TRUE(jupiter->isVisible());
+    sky->setDate(date.addDays(1));
+    EXPECT_FALSE(jupiter->isVisible());
+    body->btnSatellit->click();
+    EXPECT_TRUE(jupiter->isVisible());
+    body->close();
+    EXPECT_FALSE(jupiter->isVisible());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -122,12 +122,10 @@ TEST_F(FirstStart, DataFilesAreFoundByACaseBlindName)
     EXPECT_TRUE(FindDataFile(QStringLiteral("../Qtc.wav")).isEmpty());
 }
 
-TEST(ShippedDefaults, EveryFirstStartFileButTheCatalogueShips)
+TEST(ShippedDefaults, EveryFirstStartFileShips)
 {
     const QString folder = testsupport::sourceDataFolder();
     for (const QString& name : DefaultFileNames()) {
-        if (name == QStringLiteral("Mstars.dat"))
-            continue;
         EXPECT_TRUE(QFileInfo::exists(folder + name)) << name.toStdString();
     }
     EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("Lueminut.txt")));

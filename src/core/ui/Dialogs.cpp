@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <optional>
 
@@ -119,6 +120,17 @@ bool print(QWidget* parent, QPrinter& printer)
     }
     QPrintDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool printAtOnce(QWidget* parent, QPrinter& printer)
+{
+    if (g_nextPrint)
+        return print(parent, printer);
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull())
+        return print(parent, printer);
+    printer.setPrinterName(printerInfo.printerName());
+    return true;
 }
 
 void setNextFileName(const QString& name) { g_nextFile = name; }

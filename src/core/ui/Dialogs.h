@@ -13,6 +13,9 @@ QString saveFileName(QWidget* parent, const QString& caption, const QString& fol
 QString existingFolder(QWidget* parent, const QString& caption, const QString& folder);
 // The print dialog; true when accepted.
 bool print(QWidget* parent, QPrinter& printer);
+// Printing without asking: the default printer, or the print dialog when there is none.
+// The next print answer of a test stands in for either.
+bool printAtOnce(QWidget* parent, QPrinter& printer);
 
 // Answers for the next calls; an empty name stands for "cancelled".
 void setNextFileName(const QString& name);

@@ -6,11 +6,9 @@
 #include <QPrinter>
 #include <QWidget>
 
-bool PrintWidgetImage(QWidget* window)
+namespace {
+bool paintWindow(QWidget* window, QPrinter& printer)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!Dialogs::print(window, printer))
-        return false;
     const QPixmap image = window->grab();
     QPainter painter;
     if (!painter.begin(&printer))
@@ -22,4 +20,17 @@ bool PrintWidgetImage(QWidget* window)
     painter.drawPixmap(QRect(page.topLeft(), size), image);
     painter.end();
     return true;
+}
+} // namespace
+
+bool PrintWidgetImage(QWidget* window)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    return Dialogs::print(window, printer) && paintWindow(window, printer);
+}
+
+bool PrintWidgetImageAtOnce(QWidget* window)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    return Dialogs::printAtOnce(window, printer) && paintWindow(window, printer);
 }

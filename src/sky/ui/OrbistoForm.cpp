@@ -309,7 +309,9 @@ void TOrbistoForm::showAboutBox()
     m_about->exec();
 }
 
-void TOrbistoForm::openHelp()
+void TOrbistoForm::openHelp() { OpenOrbistoHelp(); }
+
+void OpenOrbistoHelp()
 {
     const QString path = FindDataFile(QStringLiteral("Orbisto.html"));
     if (path.isEmpty()) {

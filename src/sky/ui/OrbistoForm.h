@@ -119,3 +119,6 @@ private:
     QPointer<TMaboutBox> m_about;
     PlaceRowControls m_placeRows;
 };
+
+// The sky tools' help contents in the browser; a missing page is reported.
+void OpenOrbistoHelp();

@@ -1,7 +1,7 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/PlaceRows.h"
 
-#include "astro/TimeScales.h"
+#include "astro/JupiterMoons.h"
 #include "astro/ui/QtPhaseCanvas.h"
 #include "core/AppFolders.h"
 #include "core/ClockText.h"
@@ -350,11 +350,9 @@ void TPlanetForm::btnSatellitClick()
     }
     const double hoursUT = rec.hours + rec.minutes / 60.0 + rec.seconds / 3600.0;
     const QDate d = m_sky->date();
-    const bool bce = m_sky->beforeCommonEra();
-    const astro::JulianDay2000 first = astro::JulianDayT2000(d.day(), d.month(), d.year(), bce, hoursUT);
-    const double hoursTD = hoursUT + astro::DeltaT(first.t2000) / 3600.0;
-    const astro::JulianDay2000 jd = astro::JulianDayT2000(d.day(), d.month(), d.year(), bce, hoursTD);
-    emit satellitesRequested(jd.jd0, hoursTD);
+    const astro::JupiterInstant instant =
+        astro::JupiterInstantOf(d.day(), d.month(), d.year(), m_sky->beforeCommonEra(), hoursUT);
+    emit satellitesRequested(instant.jd0, instant.hoursTD);
 }
 
 void TPlanetForm::printWindow() { PrintWidgetImage(this); }
