@@ -9,6 +9,8 @@
 
 class QWidget;
 class SingleInstance;
+class TAlmanacForm;
+class TAlmForm;
 class TCalForm;
 class TEdi3Form;
 class TForm3;
@@ -40,6 +42,9 @@ private:
     void wireMenu();
     void wireSky();
     void installHooks();
+    void wireAlmanac();
+    TAlmanacForm* almanacForm();
+    TAlmForm* almForm();
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
@@ -55,6 +60,9 @@ private:
     std::unique_ptr<TOrbistoForm> m_orbisto;
     std::unique_ptr<TPlanetForm> m_planet;
     std::unique_ptr<TForm3> m_output;
+    // The almanac, made on first use, and the daily sky view, made at the clock window's show.
+    std::unique_ptr<TAlmanacForm> m_almanac;
+    std::unique_ptr<TAlmForm> m_alm;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

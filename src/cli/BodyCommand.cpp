@@ -24,30 +24,6 @@ const QStringList kBodyNames = {
 const QString kDefaultLat = QStringLiteral("60:9.7N");
 const QString kDefaultLon = QStringLiteral("24:57.3E");
 
-struct Coordinate {
-    std::string degrees;
-    std::string minutes;
-    bool negativeHemisphere = false; // south or east
-};
-
-// "D:M" followed by the hemisphere letter, read as the window's degree, minute and
-// hemisphere fields; a missing minute part is an empty minute field.
-std::optional<Coordinate> ReadCoordinate(const QString& text, QChar positive, QChar negative)
-{
-    if (text.isEmpty())
-        return std::nullopt;
-    const QChar letter = text.back().toUpper();
-    if (letter != positive && letter != negative)
-        return std::nullopt;
-    const QString numbers = text.chopped(1);
-    const qsizetype colon = numbers.indexOf(QLatin1Char(':'));
-    Coordinate c;
-    c.degrees = (colon < 0 ? numbers : numbers.left(colon)).toStdString();
-    c.minutes = colon < 0 ? std::string() : numbers.mid(colon + 1).toStdString();
-    c.negativeHemisphere = letter == negative;
-    return c;
-}
-
 struct CivilDate {
     int year, month, day;
 };
@@ -141,18 +117,18 @@ int BodyCommand::run(const QCommandLineParser& args)
     const QString timeText = option("time");
     if (timeText.isEmpty())
         return cliBadInput(QString::fromUtf8(astro::kTimeMessage));
-    const auto lat = ReadCoordinate(option("lat", kDefaultLat), QLatin1Char('N'), QLatin1Char('S'));
-    const auto lon = ReadCoordinate(option("lon", kDefaultLon), QLatin1Char('W'), QLatin1Char('E'));
+    const auto lat = CliReadCoordinate(option("lat", kDefaultLat), QLatin1Char('N'), QLatin1Char('S'));
+    const auto lon = CliReadCoordinate(option("lon", kDefaultLon), QLatin1Char('W'), QLatin1Char('E'));
     if (!lat || !lon)
         return cliBadInput(QString::fromUtf8(astro::kPlaceMessage));
 
     astro::BodyInput in;
     in.bodyName = words.front().toUpper().toStdString();
-    in.latDeg = lat->degrees;
-    in.latMin = lat->minutes;
+    in.latDeg = lat->degrees.toStdString();
+    in.latMin = lat->minutes.toStdString();
     in.south = lat->negativeHemisphere;
-    in.lonDeg = lon->degrees;
-    in.lonMin = lon->minutes;
+    in.lonDeg = lon->degrees.toStdString();
+    in.lonMin = lon->minutes.toStdString();
     in.east = lon->negativeHemisphere;
     in.height = option("height", QStringLiteral("0")).toStdString();
     in.pressure = option("pressure", QStringLiteral("1010")).toStdString();

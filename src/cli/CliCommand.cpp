@@ -38,3 +38,19 @@ QString CliValue(const QCommandLineParser& args, const char* name, const QString
     const QString key = QString::fromLatin1(name);
     return args.isSet(key) ? args.value(key) : fallback;
 }
+
+std::optional<CliCoordinate> CliReadCoordinate(const QString& text, QChar positive, QChar negative)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    const QChar letter = text.back().toUpper();
+    if (letter != positive && letter != negative)
+        return std::nullopt;
+    const QString numbers = text.chopped(1);
+    const qsizetype colon = numbers.indexOf(QLatin1Char(':'));
+    CliCoordinate c;
+    c.degrees = colon < 0 ? numbers : numbers.left(colon);
+    c.minutes = colon < 0 ? QString() : numbers.mid(colon + 1);
+    c.negativeHemisphere = letter == negative;
+    return c;
+}

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Exit codes of every command.
@@ -49,3 +50,12 @@ QCommandLineOption CliOption(const char* name, const QString& valueName, const Q
 QCommandLineOption CliFlag(const char* name, const QString& description);
 // The option's value when given with one, else `fallback`.
 QString CliValue(const QCommandLineParser& args, const char* name, const QString& fallback = {});
+
+// A place coordinate typed as "D:M" followed by its hemisphere letter, read as the sky
+// windows' degree, minute and hemisphere fields; a missing minute part is an empty field.
+struct CliCoordinate {
+    QString degrees;
+    QString minutes;
+    bool negativeHemisphere = false; // south or east
+};
+std::optional<CliCoordinate> CliReadCoordinate(const QString& text, QChar positive, QChar negative);

@@ -5,6 +5,8 @@
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeTimeCommand();
+std::unique_ptr<CliCommand> MakeAlmanacCommand();
+std::unique_ptr<CliCommand> MakeTodayCommand();
 
 CliCommandList AllCliCommands()
 {
@@ -12,5 +14,7 @@ CliCommandList AllCliCommands()
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
     commands.push_back(MakeTimeCommand());
+    commands.push_back(MakeAlmanacCommand());
+    commands.push_back(MakeTodayCommand());
     return commands;
 }

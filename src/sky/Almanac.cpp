@@ -181,6 +181,24 @@ std::optional<PlaceNumbers> ReadPlaceNumbers(const ObservingPlace& place, bool s
     return PlaceNumbers{lat, lon, *height, *pressure, *temperature};
 }
 
+double FieldNumber(const QString& text)
+{
+    const std::string s = text.toStdString();
+    const auto v = astro::ReadRealNumber(s);
+    return v ? *v : astro::ReadRealPrefix(s);
+}
+
+int YearFieldNumber(const QString& text)
+{
+    int value = 0;
+    for (const QChar ch : text) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            break;
+        value = std::min(value * 10 + (ch.unicode() - u'0'), 10 * kAlmanacMaxYear);
+    }
+    return value;
+}
+
 AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference)
 {
     AlmanacRun run;

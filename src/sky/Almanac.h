@@ -47,6 +47,16 @@ std::optional<PlaceNumbers> ReadPlaceNumbers(const ObservingPlace& place, bool s
 inline const QString kAlmanacPlaceMessage =
     QStringLiteral("Anna sijainti asteina ja minuutteina; korkeus, ilmanpaine ja lämpötila kokonaislukuina");
 
+// A typed number such as the difference field; a text that is not one counts by its
+// leading number (0 when none), as the windows read their unchecked fields.
+double FieldNumber(const QString& text);
+
+// The year field takes 0 to this; a run for a larger year is refused.
+inline constexpr int kAlmanacMaxYear = 2999;
+// The whole number the year field's text begins with, 0 when it begins with no digit. Very
+// long digit runs stay above kAlmanacMaxYear without overflowing.
+int YearFieldNumber(const QString& text);
+
 struct AlmanacRequest {
     int year = 0;                 // as typed in the year field
     bool beforeCommonEra = false; // the sky window's "e.Kr.": year 3 is then year -2

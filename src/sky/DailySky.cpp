@@ -15,14 +15,6 @@
 
 namespace {
 
-// A typed number; a text that is not one counts by its leading number (0 when none).
-double NumberOf(const QString& text)
-{
-    const std::string s = text.toStdString();
-    const auto v = astro::ReadRealNumber(s);
-    return v ? *v : astro::ReadRealPrefix(s);
-}
-
 // The whole number a text begins with, after blanks and an optional sign; 0 when none.
 int LeadingWholeNumber(const QString& text)
 {
@@ -134,12 +126,10 @@ void ListTodayTomorrow(const AlmanacRun& run, const QDate& today, QStringList& m
     }
 }
 
-DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bool>* cancel)
+DailyView DailyViewLabels(const DailyViewRequest& request)
 {
     DailyView v;
-    ObservingPlace place = request.place;
-    place.north = request.latLetter == QLatin1String("N");
-    place.west = request.lonLetter == QLatin1String("W");
+    const ObservingPlace& place = request.place;
     v.lbPosition = QStringLiteral("Latitudi: ") + place.latDeg + QStringLiteral("°") + QLatin1Char(' ') + place.latMin +
                    QLatin1Char('\'') + QLatin1Char(' ') + request.latLetter + QStringLiteral("          Longitudi: ") +
                    place.lonDeg + QStringLiteral("°") + QLatin1Char(' ') + place.lonMin + QLatin1Char('\'') +
@@ -151,9 +141,20 @@ DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bo
                 WeekdayName(today);
     v.lbTomorrow = QStringLiteral("Huomenna  ") + QStringLiteral("  ") + ShortDateText(tomorrow) +
                    QStringLiteral("  ") + WeekdayName(tomorrow);
+    return v;
+}
+
+DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bool>* cancel)
+{
+    DailyView v = DailyViewLabels(request);
+    ObservingPlace place = request.place;
+    place.north = request.latLetter == QLatin1String("N");
+    place.west = request.lonLetter == QLatin1String("W");
+    const QDate& today = request.today;
+    const QDate tomorrow = today.addDays(1);
 
     AlmanacRequest year;
-    year.difference = NumberOf(place.difference);
+    year.difference = FieldNumber(place.difference);
     year.total = true;
     year.place = place;
     // On the last day of the year tomorrow belongs to the next year's list.
@@ -177,9 +178,9 @@ bool PassesRangeFilter(const QString& field, double value)
 {
     const qsizetype dash = field.indexOf(QLatin1Char('-'));
     if (dash < 0)
-        return value > NumberOf(field);
-    const double a = NumberOf(field.left(dash).trimmed());
-    const double b = NumberOf(field.mid(dash + 1).trimmed());
+        return value > FieldNumber(field);
+    const double a = FieldNumber(field.left(dash).trimmed());
+    const double b = FieldNumber(field.mid(dash + 1).trimmed());
     if (a < b)
         return a < value && value < b;
     return value > a || value < b;
@@ -203,7 +204,7 @@ PlanetCheck CheckPlanetVisibility(const PlanetCheckRequest& request)
     }
 
     // The chosen local hour as UT, on the UT date it falls on.
-    const double difference = NumberOf(request.place.difference);
+    const double difference = FieldNumber(request.place.difference);
     int hour = LeadingWholeNumber(request.trans) + LeadingWholeNumber(request.place.difference);
     QDate date = request.today;
     if (hour < 0) {

@@ -51,6 +51,9 @@ struct DailyView {
     bool hasSomething() const { return !memo1.isEmpty() || !memo2.isEmpty(); }
 };
 
+// The labels alone, at once: the window shows them while the year is searched.
+DailyView DailyViewLabels(const DailyViewRequest& request);
+
 // The labels and both memos: the whole year's run with the planet pairs, then
 // ListTodayTomorrow. On the last day of the year the next year is run too.
 DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bool>* cancel = nullptr);
