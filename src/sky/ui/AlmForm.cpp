@@ -41,13 +41,13 @@ QPlainTextEdit* memo(const char* name)
 }
 } // namespace
 
-TAlmForm::TAlmForm(SkyContext* sky, QWidget* parent, Today today)
-    : QWidget(parent, Qt::Window), m_sky(sky), m_today(std::move(today))
+TAlmForm::TAlmForm(SkyContext* sky, QWidget* parent, Clock clock)
+    : QWidget(parent, Qt::Window), m_sky(sky), m_clock(std::move(clock))
 {
     setObjectName(QStringLiteral("AlmForm"));
     setWindowTitle(QStringLiteral("Alma"));
-    if (!m_today)
-        m_today = [] { return QDate::currentDate(); };
+    if (!m_clock)
+        m_clock = [] { return QDateTime::currentDateTime(); };
     buildControls();
     connect(&m_worker, &YearRunWorker::finished, this, &TAlmForm::runFinished);
     FormCreate();
@@ -144,7 +144,10 @@ void TAlmForm::FormCreate()
     Edit2->setText(s.place.latMin);
     Edit3->setText(s.place.lonDeg);
     Edit4->setText(s.place.lonMin);
-    Edit5->setText(s.place.difference);
+    // Without a stored difference the times would be UT shown as local: the PC's, as the
+    // sky window takes it.
+    Edit5->setText(s.place.difference.isEmpty() ? QString::number(-m_clock().offsetFromUtc() / 3600.0)
+                                                : s.place.difference);
     edtHeight->setText(s.place.height);
     edtPressure->setText(s.place.pressure);
     edtTemperature->setText(s.place.temperature);
@@ -155,7 +158,7 @@ void TAlmForm::FormCreate()
 
     Memo1->clear();
     Memo2->clear();
-    if (DailyComputationDue(s, m_today()))
+    if (DailyComputationDue(s, today()))
         RefreshDailyView(s.latPos, s.lonPos);
 }
 
@@ -192,7 +195,7 @@ void TAlmForm::RefreshDailyView(const QString& latLetter, const QString& lonLett
     m_planetLines.clear();
     fillMemos();
     DailyViewRequest request;
-    request.today = m_today();
+    request.today = today();
     request.place = ownPlace();
     request.latLetter = latLetter;
     request.lonLetter = lonLetter;
@@ -273,7 +276,7 @@ bool TAlmForm::CheckPlanetVisibility(const QString& name)
     r.place = m_sky ? m_sky->place() : DefaultPlace();
     r.south = RadioButton2->isChecked();
     r.east = RadioButton4->isChecked();
-    r.today = m_today();
+    r.today = today();
     r.trans = edTrans->text();
     r.az = edAz->text();
     r.hc = edHc->text();
@@ -314,7 +317,7 @@ void TAlmForm::SaveAlmaSettings()
 {
     const IniFile ini(SkySettingsPath());
     SaveWindowGeometry(this, ini, kAlmaSection, kPositionKey, GeometryLayout::ConstTopLeft, true);
-    WriteAlmaSettings(ini, edTrans->text(), edAz->text(), edHc->text(), m_today());
+    WriteAlmaSettings(ini, edTrans->text(), edAz->text(), edHc->text(), today());
 }
 
 void TAlmForm::closeEvent(QCloseEvent* event)

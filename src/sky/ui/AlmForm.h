@@ -7,6 +7,7 @@
 #include "sky/YearRunWorker.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QPointer>
 #include <QWidget>
 
@@ -25,11 +26,11 @@ class SkyContext;
 class TAlmForm : public QWidget {
     Q_OBJECT
 public:
-    // Today's local date.
-    using Today = std::function<QDate()>;
+    // The PC clock: local date and time with its offset from UT.
+    using Clock = std::function<QDateTime()>;
     // Reads its keys and its own copy of the place; computes at once when the daily
     // computation is on and the view was not closed today.
-    explicit TAlmForm(SkyContext* sky, QWidget* parent = nullptr, Today today = {});
+    explicit TAlmForm(SkyContext* sky, QWidget* parent = nullptr, Clock clock = {});
     ~TAlmForm() override;
 
     // Empties the memos and searches the year on the worker thread with the view's own place;
@@ -98,9 +99,10 @@ private:
     void runFinished(bool cancelled);
     void fillMemos();
     void showQuietly();
+    QDate today() const { return m_clock().date(); }
 
     QPointer<SkyContext> m_sky;
-    Today m_today;
+    Clock m_clock;
     YearRunWorker m_worker;
     std::shared_ptr<DailyView> m_result;
     std::optional<DailyViewRequest> m_next; // asked for while a search ran

@@ -114,6 +114,10 @@ void TAlmanacForm::buildControls()
     StringGrid1->setWordWrap(false);
     StringGrid1->setTextElideMode(Qt::ElideNone);
     StringGrid1->setShowGrid(true);
+    // The rows were laid out for a small font: the longest fits the column at 8 points.
+    QFont small = StringGrid1->font();
+    small.setPointSize(8);
+    StringGrid1->setFont(small);
     StringGrid1->setFixedWidth(478 + 2 * StringGrid1->frameWidth() +
                                StringGrid1->verticalScrollBar()->sizeHint().width());
     StringGrid1->setMinimumHeight(16 * 24);
@@ -146,7 +150,7 @@ void TAlmanacForm::buildMenu()
 
 void TAlmanacForm::FormCreate()
 {
-    resize(540, 560);
+    resize(sizeHint().width(), 560);
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fAlmanac"),
                           GeometryLayout::ConstTopLeft);
     RadioButton1->setChecked(true);

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -38,16 +39,17 @@ protected:
         return IniFile(settingsPath())
             .readString(QString::fromLatin1(section), QString::fromLatin1(name), QStringLiteral("-1"));
     }
-    // The stored place of Helsinki in winter, and the daily computation switched on.
+    // The daily computation switched on; the place is the stored default, Helsinki.
     void storeDailyOn(const QDate& lastShown)
     {
-        key("OrbistoForm", "Dif", QStringLiteral("-2"));
         key("MamForm", "Every", QStringLiteral("1"));
         key("AlmForm", "Show", ShortDateText(lastShown));
     }
+    // The PC clock at noon of `today` in Finnish winter time, UT + 2.
     std::unique_ptr<TAlmForm> open()
     {
-        return std::make_unique<TAlmForm>(&context, nullptr, [this] { return today; });
+        return std::make_unique<TAlmForm>(&context, nullptr,
+                                          [this] { return QDateTime(today, QTime(12, 0), QTimeZone(2 * 3600)); });
     }
     static bool waitDone(TAlmForm& f)
     {
@@ -99,9 +101,9 @@ TEST_F(DailyWindow, ReadsItsKeysAndItsOwnPlaceAtCreation)
     EXPECT_EQ(p.height, QStringLiteral("0"));
     EXPECT_EQ(p.temperature, QStringLiteral("10"));
     EXPECT_EQ(p.pressure, QStringLiteral("1010"));
-    EXPECT_EQ(p.difference, QString());
-    EXPECT_TRUE(f->RadioButton2->isChecked()); // "E"
-    EXPECT_TRUE(f->RadioButton3->isChecked()); // "L"
+    EXPECT_EQ(p.difference, QStringLiteral("-2")); // the PC's, as the sky window takes it
+    EXPECT_TRUE(f->RadioButton2->isChecked());     // "E"
+    EXPECT_TRUE(f->RadioButton3->isChecked());     // "L"
     EXPECT_FALSE(f->RadioButton1->isVisibleTo(f.get()));
     EXPECT_FALSE(f->Edit1->isVisibleTo(f.get()));
 
@@ -122,7 +124,9 @@ TEST_F(DailyWindow, ReadsItsKeysAndItsOwnPlaceAtCreation)
 TEST_F(DailyWindow, ClosedTodayComputesNothingAtStart)
 {
     storeDailyOn(today);
+    key("OrbistoForm", "Dif", QStringLiteral("-3"));
     auto f = open();
+    EXPECT_EQ(f->ownPlace().difference, QStringLiteral("-3"));
     EXPECT_TRUE(f->dailyComputation());
     EXPECT_FALSE(f->computing());
     EXPECT_EQ(f->runsStarted(), 0);
@@ -191,7 +195,6 @@ TEST_F(DailyWindow, ARefreshDuringASearchReplacesIt)
 TEST_F(DailyWindow, PlanetLinesJoinTheEventsAndSurviveTheSearch)
 {
     today = QDate(2023, 11, 3);
-    key("OrbistoForm", "Dif", QStringLiteral("-2"));
     auto f = open();
     f->edTrans->setText(QStringLiteral("0-4"));
     f->edAz->setText(QStringLiteral("0"));
@@ -268,7 +271,6 @@ TEST_F(DailyWindow, ClosingWritesTheDateTheFiltersAndThePlanetFlag)
 // already has today's result.
 TEST_F(DailyWindow, SwitchedOnFromTheSettingsComputesOnce)
 {
-    key("OrbistoForm", "Dif", QStringLiteral("-2"));
     auto f = open();
     ASSERT_FALSE(f->dailyComputation());
     f->setDailyComputation(true);
