@@ -131,7 +131,7 @@ void TAlmanacForm::buildControls()
 
     connect(Count, &QPushButton::clicked, this, &TAlmanacForm::CountClick);
     connect(edYear, &QLineEdit::textEdited, this, &TAlmanacForm::edYearEdited);
-    connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::edYearChanged);
+    connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::clearGrid);
 }
 
 void TAlmanacForm::buildMenu()
@@ -159,6 +159,9 @@ void TAlmanacForm::FormCreate()
 
 void TAlmanacForm::showForYear(int year, bool beforeCommonEra)
 {
+    // The same digits in the other era are another year.
+    if (beforeCommonEra != m_shownBeforeCommonEra)
+        clearGrid();
     edYear->setText(QString::number(year));
     lbBChr->setVisible(beforeCommonEra);
     Panel3->setVisible(beforeCommonEra);
@@ -169,6 +172,8 @@ void TAlmanacForm::showForYear(int year, bool beforeCommonEra)
 
 void TAlmanacForm::edYearEdited(const QString& text)
 {
+    // Before any message: the rows of the old year must not stand beside it.
+    clearGrid();
     // An emptied field is being retyped, not refused.
     if (text.isEmpty())
         return;
@@ -180,9 +185,9 @@ void TAlmanacForm::edYearEdited(const QString& text)
     }
 }
 
-void TAlmanacForm::edYearChanged()
+void TAlmanacForm::clearGrid()
 {
-    // Rows of another year must not stand under the new one.
+    // Rows of another year must not stand under the new one, nor arrive later.
     StringGrid1->setRowCount(0);
     m_worker.cancel();
 }
@@ -200,6 +205,7 @@ void TAlmanacForm::CountClick()
     }
     StringGrid1->show();
     const bool bce = m_sky && m_sky->beforeCommonEra();
+    m_runBeforeCommonEra = bce;
     lbBChr->setVisible(bce);
     Panel3->setVisible(bce);
 
@@ -250,6 +256,7 @@ void TAlmanacForm::ShowEvents(const AlmanacRun& run)
     for (int i = 0; i < rows.size(); ++i)
         StringGrid1->setItem(i, 0, new QTableWidgetItem(rows[i]));
     m_shownYear = run.year;
+    m_shownBeforeCommonEra = m_runBeforeCommonEra;
     emit shown();
 }
 

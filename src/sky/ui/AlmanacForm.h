@@ -63,7 +63,7 @@ private:
     void buildMenu();
     void FormCreate();
     void edYearEdited(const QString& text);
-    void edYearChanged();
+    void clearGrid();
     void runFinished(bool cancelled);
     void ShowEvents(const AlmanacRun& run);
     QString settingsPath() const;
@@ -74,4 +74,6 @@ private:
     std::shared_ptr<AlmanacRun> m_pending; // the worker's result
     int m_runsStarted = 0;
     int m_shownYear = 0; // the year of the rows in the grid
+    bool m_shownBeforeCommonEra = false;
+    bool m_runBeforeCommonEra = false; // of the run going or last started
 };

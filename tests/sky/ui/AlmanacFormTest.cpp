@@ -150,7 +150,12 @@ TEST_F(AlmanacWindow, BeforeTheCommonEraRunsTheAstronomicalYear)
 TEST_F(AlmanacWindow, SkyWindowsButtonPutsItsYearAndNote)
 {
     auto f = open();
+    f->edYear->setText(QStringLiteral("1999"));
+    f->CountClick();
+    ASSERT_GT(f->StringGrid1->rowCount(), 0);
+    // The same digits before the common era are another year: the rows go.
     f->showForYear(1999, true);
+    EXPECT_EQ(f->StringGrid1->rowCount(), 0);
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(f->edYear->text(), QStringLiteral("1999"));
     EXPECT_TRUE(f->lbBChr->isVisible());
@@ -188,6 +193,18 @@ TEST_F(AlmanacWindow, YearFieldRefusesWhatIsNotAYearInRange)
     EXPECT_EQ(f->StringGrid1->rowCount(), 0);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("0 .. 2999")});
     EXPECT_EQ(f->runsStarted(), 1);
+
+    // A refused text has already emptied the grid when its message shows.
+    f->edYear->setText(QStringLiteral("2024"));
+    f->CountClick();
+    int rowsAtMessage = -1;
+    MessagePort::setHandler([&](const MessageRequest&) {
+        rowsAtMessage = f->StringGrid1->rowCount();
+        return MsgAnswer::Ok;
+    });
+    typeYear(*f, QStringLiteral("x"));
+    MessagePort::setHandler({}); // the recording port is done with
+    EXPECT_EQ(rowsAtMessage, 0);
 }
 
 // The total mode scans on a worker: the window keeps handling events, the progress bar
