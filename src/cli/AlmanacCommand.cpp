@@ -62,14 +62,15 @@ std::optional<ObservingPlace> ReadPlace(const QCommandLineParser& args)
 std::optional<QString> ReadDifference(const QCommandLineParser& args, const QDateTime& pcMoment)
 {
     const QString text = CliValue(args, "diff", PcDifference(pcMoment)).trimmed();
-    if (!astro::ReadRealNumber(text.toStdString()))
+    const std::optional<double> hours = astro::ReadRealNumber(text.toStdString());
+    if (!hours || !UsableDifference(*hours))
         return std::nullopt;
     return text;
 }
 
 QString DifferenceMessage(const QCommandLineParser& args)
 {
-    return QStringLiteral("Anna ero tunteina (UT - paikallisaika): ") + CliValue(args, "diff");
+    return kDifferenceMessage + QStringLiteral(": ") + CliValue(args, "diff");
 }
 
 class AlmanacCommand : public CliCommand {

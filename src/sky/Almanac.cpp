@@ -199,11 +199,13 @@ int YearFieldNumber(const QString& text)
     return value;
 }
 
+bool UsableDifference(double hours) { return std::isfinite(hours) && std::fabs(hours) <= 24.0; }
+
 AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference)
 {
     AlmanacRun run;
     run.year = beforeCommonEra ? 1 - year : year;
-    run.D = difference / 24.0;
+    run.D = UsableDifference(difference) ? difference / 24.0 : 0.0;
     run.start = astro::YearStartJd(run.year) + 1.0 + run.D;
     run.end = astro::YearStartJd(run.year + 1) + 1.0 + run.D;
     run.deltaT = astro::DeltaT(((run.start + run.end) / 2.0 - 2451545.0) / 36525.0) / 86400.0;
@@ -365,6 +367,10 @@ void SortEvents(std::vector<AlmanacEvent>& events)
 AlmanacRun BuildAlmanac(const AlmanacRequest& request, const AlmanacProgress& progress, const std::atomic<bool>* cancel)
 {
     AlmanacRun run = StartAlmanacRun(request.year, request.beforeCommonEra, request.difference);
+    if (!UsableDifference(request.difference)) {
+        run.placeMessage = kDifferenceMessage;
+        return run;
+    }
     CollectEvents(run);
     AddEaster(run);
     if (request.total)

@@ -51,6 +51,11 @@ inline const QString kAlmanacPlaceMessage =
 // leading number (0 when none), as the windows read their unchecked fields.
 double FieldNumber(const QString& text);
 
+// UT minus local time that a year's run can use: a finite number of hours from -24 to 24.
+// Anything else would put the year's bounds where no search ends.
+bool UsableDifference(double hours);
+inline const QString kDifferenceMessage = QStringLiteral("Anna ero tunteina (UT - paikallisaika) väliltä -24 .. 24");
+
 // The year field takes 0 to this; a run for a larger year is refused.
 inline constexpr int kAlmanacMaxYear = 2999;
 // The whole number the year field's text begins with, 0 when it begins with no digit. Very
@@ -75,7 +80,9 @@ struct AlmanacRun {
     double end = 0;    // the one opening the next year
     double deltaT = 0; // dynamical minus universal time for the whole list, days
     std::vector<AlmanacEvent> events;
-    QString placeMessage; // the pair scan's place was not usable: no pairs, this message
+    // The place was not usable: with a bad difference no events at all, with a bad pair-scan
+    // place no pairs; this message says so.
+    QString placeMessage;
     bool cancelled = false;
 };
 

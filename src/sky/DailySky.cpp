@@ -205,6 +205,11 @@ PlanetCheck CheckPlanetVisibility(const PlanetCheckRequest& request)
 
     // The chosen local hour as UT, on the UT date it falls on.
     const double difference = FieldNumber(request.place.difference);
+    if (!UsableDifference(difference)) {
+        out.message = kDailyPlaceMessage;
+        out.showSettings = true;
+        return out;
+    }
     int hour = LeadingWholeNumber(request.trans) + LeadingWholeNumber(request.place.difference);
     QDate date = request.today;
     if (hour < 0) {

@@ -115,3 +115,5 @@ expect_refused("Päivämäärävirhe" today --date 25.1.2024)
 expect_refused("Anna aika hh:mm:ss" today --date 2024-01-25 --trans 99)
 expect_refused("Anna sijainti asteina ja minuutteina; korkeus, paine ja lämpötila kokonaislukuina"
   today --date 2024-01-25 --lon :30E)
+expect_refused("Anna ero tunteina (UT - paikallisaika) väliltä -24 .. 24" almanac 2020 --diff 1e308)
+expect_refused("Anna ero tunteina (UT - paikallisaika) väliltä -24 .. 24" today --date 2024-01-25 --diff 25)

@@ -1,5 +1,6 @@
 #include "sky/Almanac.h"
 #include "sky/AlmanacPrint.h"
+#include "sky/DailySky.h"
 #include "sky/YearRunWorker.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -231,4 +234,49 @@ TEST(YearRunWorker, PairScanProgressAndCancel)
     ASSERT_TRUE(WaitForEnd(worker, 120000));
     EXPECT_TRUE(stopped->cancelled);
     EXPECT_TRUE(ShowEvents(*stopped).filter(QStringLiteral("lähellä toisiaan")).isEmpty());
+}
+
+// A difference no clock has ends the run at once with a message: the year's bounds would
+// otherwise lie where no search ever ends.
+TEST(AlmanacDifference, OnlyAUsableDifferenceRunsTheYear)
+{
+    struct Case {
+        double hours;
+        bool usable;
+    } const cases[] = {
+        {-2, true},           {24, true},   {-24, true},    {12.75, true},
+        {24.5, false},        {-25, false}, {1e308, false}, {std::numeric_limits<double>::infinity(), false},
+        {std::nan(""), false}};
+    for (const auto& c : cases) {
+        AlmanacRequest r;
+        r.year = 2024;
+        r.difference = c.hours;
+        r.place = DefaultPlace();
+        const AlmanacRun run = BuildAlmanac(r);
+        EXPECT_EQ(UsableDifference(c.hours), c.usable) << c.hours;
+        EXPECT_EQ(run.events.empty(), !c.usable) << c.hours;
+        EXPECT_EQ(run.placeMessage, c.usable ? QString() : kDifferenceMessage) << c.hours;
+    }
+
+    DailyViewRequest view;
+    view.today = QDate(2024, 1, 25);
+    view.place = DefaultPlace();
+    view.place.difference = QStringLiteral("1e308");
+    view.latLetter = QStringLiteral("N");
+    view.lonLetter = QStringLiteral("E");
+    const DailyView v = RefreshDailyView(view);
+    EXPECT_FALSE(v.hasSomething());
+    EXPECT_EQ(v.placeMessage, kDifferenceMessage);
+
+    PlanetCheckRequest check;
+    check.name = QStringLiteral("JUPITER");
+    check.place = view.place;
+    check.east = true;
+    check.today = view.today;
+    check.trans = QStringLiteral("20");
+    check.az = QStringLiteral("0");
+    check.hc = QStringLiteral("10");
+    const PlanetCheck c = CheckPlanetVisibility(check);
+    EXPECT_EQ(c.message, kDailyPlaceMessage);
+    EXPECT_TRUE(c.showSettings);
 }

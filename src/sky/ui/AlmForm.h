@@ -1,7 +1,5 @@
+// The daily sky view "Alma": today's and tomorrow's sky events, shown only when there are some.
 #pragma once
-
-// The daily sky view "Alma": today's and tomorrow's sky events and the planets worth a look,
-// shown only when it has something to say.
 
 #include "sky/DailySky.h"
 #include "sky/YearRunWorker.h"

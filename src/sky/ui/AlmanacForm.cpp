@@ -215,6 +215,11 @@ void TAlmanacForm::CountClick()
     request.place = m_sky ? m_sky->place() : DefaultPlace();
     request.difference = FieldNumber(request.place.difference);
     request.total = RadioButton2->isChecked();
+    if (!UsableDifference(request.difference)) {
+        MessagePort::warn(kDifferenceMessage);
+        emit skyWindowWanted();
+        return;
+    }
     if (request.total && !ReadPlaceNumbers(request.place, !request.place.north, !request.place.west)) {
         // The pairs need a real place; the year's other events do not.
         MessagePort::warn(kAlmanacPlaceMessage);

@@ -1,6 +1,5 @@
-#pragma once
-
 // The almanac window "Almanakka": one year's astronomical events in local time, a grid row each.
+#pragma once
 
 #include "sky/Almanac.h"
 #include "sky/YearRunWorker.h"

@@ -290,6 +290,21 @@ TEST_F(AlmanacWindow, TotalModeWithABadPlaceTellsAndListsTheRest)
     EXPECT_TRUE(f->rows().filter(QStringLiteral("lähellä toisiaan")).isEmpty());
 }
 
+TEST_F(AlmanacWindow, AnAbsurdDifferenceIsToldAndComputesNothing)
+{
+    ObservingPlace p = context.place();
+    p.difference = QStringLiteral("1e308");
+    context.setPlace(p);
+    auto f = open();
+    f->RadioButton2->setChecked(true);
+    QSignalSpy sky(f.get(), &TAlmanacForm::skyWindowWanted);
+    f->CountClick();
+    EXPECT_FALSE(f->running());
+    EXPECT_EQ(f->StringGrid1->rowCount(), 0);
+    EXPECT_EQ(messages.texts(), QStringList{kDifferenceMessage});
+    EXPECT_EQ(sky.count(), 1);
+}
+
 // The title page holds 45 rows and each later page 49: a year of 83 rows prints on two.
 TEST_F(AlmanacWindow, PrintsTheRowsOnPages)
 {
