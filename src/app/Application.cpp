@@ -3,6 +3,7 @@
 #include "clock/ui/MamForm.h"
 #include "core/AppFolders.h"
 #include "core/MessagePort.h"
+#include "core/IniFile.h"
 #include "core/ui/Form3.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/Alarm.h"
@@ -13,6 +14,8 @@
 #include "reminders/ui/UniForm.h"
 #include "sky/ui/IdentifyForm.h"
 #include "sky/ui/JupiterForm.h"
+#include "sky/ui/AlmForm.h"
+#include "sky/ui/AlmanacForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
@@ -57,6 +60,7 @@ void TiksuApplication::start()
     wireSky();
     wireStars();
     wireMenu();
+    wireAlmanac();
     connect(&m_instance, &SingleInstance::showRequested, m_mam.get(), &TMamForm::trayLeftClick);
     m_mam->show();
 }
@@ -73,6 +77,8 @@ TSetForm* TiksuApplication::setForm()
         hooks.setScrollBars = [mam](bool memo, bool calendar) { mam->setScrollBarOptions(memo, calendar); };
         TMessForm* mess = m_mess.get();
         hooks.notice = [mess](const QString& text) { mess->PostNotice(text); };
+        hooks.setSettingsView = [this](bool on) { almForm()->setSettingsView(on); };
+        hooks.setDailyComputation = [this](bool on) { almForm()->setDailyComputation(on); };
         m_set->setHooks(std::move(hooks));
     }
     return m_set;
@@ -177,7 +183,10 @@ void TiksuApplication::wireMenu()
         m_edi3->showEditor();
     });
     mam->setMenuHandler(QStringLiteral("Orbisto1"), [this] { ShowWindow(m_orbisto.get()); });
-    mam->setMenuHandler(QStringLiteral("Asetukset1"), [this] { ShowWindow(setForm()); });
+    mam->setMenuHandler(QStringLiteral("Asetukset1"), [this] {
+        ShowWindow(setForm());
+        ShowWindow(almForm());
+    });
     mam->setMenuHandler(QStringLiteral("Varmuuskopio1"), [mam] { (new TBckForm(mam))->show(); });
     const auto showTimeCheck = [this] {
         timeForm()->show();
@@ -186,4 +195,41 @@ void TiksuApplication::wireMenu()
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
+}
+
+TAlmanacForm* TiksuApplication::almanacForm()
+{
+    if (!m_almanac) {
+        m_almanac = std::make_unique<TAlmanacForm>(&m_sky);
+        connect(m_almanac.get(), &TAlmanacForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    }
+    return m_almanac.get();
+}
+
+TAlmForm* TiksuApplication::almForm()
+{
+    if (!m_alm) {
+        m_alm = std::make_unique<TAlmForm>(&m_sky);
+        connect(m_alm.get(), &TAlmForm::settingsWanted, this, [this] { ShowWindow(setForm()); });
+    }
+    return m_alm.get();
+}
+
+void TiksuApplication::wireAlmanac()
+{
+    connect(m_orbisto.get(), &TOrbistoForm::almanacRequested, this,
+            [this](int year, bool beforeCommonEra) { almanacForm()->showForYear(year, beforeCommonEra); });
+    TMamForm* mam = m_mam.get();
+    mam->setMenuHandler(QStringLiteral("Almanakka1"), [this] { ShowWindow(almanacForm()); });
+    mam->setDailyViewSteps([this] { almForm(); }, [this] { almForm()->CheckPlanets(); });
+    mam->setMenuHandler(QStringLiteral("Alma1"), [this] {
+        // The hemispheres as last stored; the view's own place is kept from its creation.
+        const AlmaSettings stored = ReadAlmaSettings(IniFile(DataFolder() + QStringLiteral("settings.ini")));
+        TAlmForm* view = almForm();
+        view->setHemispheres(stored.latPos, stored.lonPos);
+        ShowWindow(view);
+        view->RefreshDailyView(stored.latPos, stored.lonPos);
+        if (m_mam->settings().planet)
+            view->CheckPlanets();
+    });
 }

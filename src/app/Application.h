@@ -9,6 +9,8 @@
 
 class QWidget;
 class SingleInstance;
+class TAlmanacForm;
+class TAlmForm;
 class TCalForm;
 class TEdi3Form;
 class TForm3;
@@ -43,6 +45,9 @@ private:
     void wireMenu();
     void wireSky();
     void installHooks();
+    void wireAlmanac();
+    TAlmanacForm* almanacForm();
+    TAlmForm* almForm();
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
@@ -66,6 +71,9 @@ private:
     std::unique_ptr<TStarForm> m_stars;
     std::unique_ptr<TIdentifyForm> m_identify;
     std::unique_ptr<TJupiterForm> m_jupiter;
+    // The almanac, made on first use, and the daily sky view, made at the clock window's show.
+    std::unique_ptr<TAlmanacForm> m_almanac;
+    std::unique_ptr<TAlmForm> m_alm;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

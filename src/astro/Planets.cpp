@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace astro {
@@ -166,19 +167,45 @@ HelioPlace OrbitToHelio(double L, double v, double M, double Omega, double i)
     return {Norm360Signed(Omega + ArcTan2Deg(c(u), s(u) * c(i))), ArcSinDeg(s(i) * s(u))};
 }
 
+namespace {
+
+// The Sun, the obliquity and the nutation of one instant serve every planet at that
+// instant; the pair scan asks for seven in a row.
+struct InstantTerms {
+    double t = std::numeric_limits<double>::quiet_NaN();
+    Sun1900Result sun{};
+    double eps = 0, dPsi = 0, dEps = 0;
+};
+thread_local InstantTerms g_instant;
+
+const InstantTerms& TermsAt(double t)
+{
+    if (!(g_instant.t == t)) {
+        g_instant.sun = Sun1900(t);
+        g_instant.eps = MeanObliquity1900(t);
+        g_instant.dPsi = NutationLongitude1900(t);
+        g_instant.dEps = NutationObliquity1900(t);
+        g_instant.t = t;
+    }
+    return g_instant;
+}
+
+} // namespace
+
 ApparentPlanet HelioToApparent(double l, double b, double r, double t, BodyReport* report)
 {
-    const Sun1900Result sun = Sun1900(t);
+    const InstantTerms& at = TermsAt(t);
+    const Sun1900Result& sun = at.sun;
     const double N = r * c(b) * s(l - sun.longitude);
     const double D = r * c(b) * c(l - sun.longitude) + sun.radius;
     const double lambda = Norm360Signed(ArcTan2Deg(D, N) + sun.longitude);
     const double Delta = std::sqrt(N * N + D * D + r * r * s(b) * s(b));
     const double beta = ArcSinDeg(r * s(b) / Delta);
 
-    const double eps = MeanObliquity1900(t);
+    const double eps = at.eps;
     double alpha = ArcTan2Deg(c(lambda), s(lambda) * c(eps) - TanDeg(beta) * s(eps));
     double delta = ArcSinDeg(s(beta) * c(eps) + c(beta) * s(eps) * s(lambda));
-    const EquatorialDelta nut = NutationEquatorial(delta, alpha, eps, t);
+    const EquatorialDelta nut = NutationEquatorialFrom(delta, alpha, eps, at.dPsi, at.dEps);
     alpha += nut.dAlpha;
     delta += nut.dDelta;
     const EquatorialDelta ab = AberrationEquatorial(delta, alpha, sun.longitude, eps);
@@ -281,15 +308,31 @@ PlanetResult MarsPlace(double t, double /*jd0*/, BodyReport* report)
     return FinishPlanet(PlanetId::Mars, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult JupiterPlace(double t, double jd0, BodyReport* report)
+namespace {
+
+// Jupiter's and Saturn's perturbations take their arguments at 0h of the date, so every
+// instant of one date shares them. The almanac's planet-pair scan asks for every hour of a
+// day: each thread keeps the last date's terms.
+struct DatePerturbations {
+    double dL, de, dq, da, db;
+};
+struct DateMemo {
+    double jd0 = std::numeric_limits<double>::quiet_NaN();
+    DatePerturbations terms{};
+};
+thread_local DateMemo g_jupiterMemo;
+thread_local DateMemo g_saturnMemo;
+const DatePerturbations& ForDate(double jd0, DatePerturbations (*compute)(double), DateMemo& memo)
 {
-    const double t2 = t * t, t3 = t2 * t;
-    Elements el{238.049257 + 3036.301986 * t + 0.0003347 * t2 - 0.00000165 * t3,
-                5.202561,
-                0.04833475 + 0.00016418 * t - 0.0000004676 * t2 - 0.0000000017 * t3,
-                1.308736 - 0.0056961 * t + 0.0000039 * t2,
-                99.443414 + 1.01053 * t + 0.00035222 * t2 - 0.00000851 * t3,
-                225.32833 + 3034.69202 * t - 0.000722 * t2};
+    if (!(memo.jd0 == jd0)) {
+        memo.terms = compute(jd0);
+        memo.jd0 = jd0;
+    }
+    return memo.terms;
+}
+
+DatePerturbations JupiterPerturbations(double jd0)
+{
     const OuterArgs g = JupiterSaturnArgs(CenturiesAt0h(jd0));
     const double nu = g.nu, Q = g.Q, V = g.V, W = g.W, z = g.zeta;
     const double dL = (0.331364 - 0.010281 * nu - 0.004692 * nu * nu) * s(V) +
@@ -324,6 +367,22 @@ PlanetResult JupiterPlace(double t, double jd0, BodyReport* report)
     const double da = 0.000693 * c(2 * z) - 0.000337 * c(Q) * c(z) + 0.000312 * c(3 * z) + 0.000299 * s(Q) * s(z) -
                       0.000263 * c(V) + 0.000205 * c(z) + 0.000204 * c(Q) * s(2 * z) + 0.000181 * c(2 * z) * s(Q) +
                       0.000147 * c(4 * z) + 0.000111 * c(Q) * s(3 * z) - 0.000111 * c(2 * z) * c(Q);
+    return {dL, de, dq, da, 0.0};
+}
+
+} // namespace
+
+PlanetResult JupiterPlace(double t, double jd0, BodyReport* report)
+{
+    const double t2 = t * t, t3 = t2 * t;
+    Elements el{238.049257 + 3036.301986 * t + 0.0003347 * t2 - 0.00000165 * t3,
+                5.202561,
+                0.04833475 + 0.00016418 * t - 0.0000004676 * t2 - 0.0000000017 * t3,
+                1.308736 - 0.0056961 * t + 0.0000039 * t2,
+                99.443414 + 1.01053 * t + 0.00035222 * t2 - 0.00000851 * t3,
+                225.32833 + 3034.69202 * t - 0.000722 * t2};
+    const DatePerturbations& p = ForDate(jd0, JupiterPerturbations, g_jupiterMemo);
+    const double dL = p.dL, de = p.de, dq = p.dq, da = p.da;
     el.M = el.M + dL - dq / el.e;
     el.L += dL;
     el.e += de;
@@ -335,15 +394,9 @@ PlanetResult JupiterPlace(double t, double jd0, BodyReport* report)
     return FinishPlanet(PlanetId::Jupiter, hp.l, hp.b, k.r, t, report);
 }
 
-PlanetResult SaturnPlace(double t, double jd0, BodyReport* report)
+namespace {
+DatePerturbations SaturnPerturbations(double jd0)
 {
-    const double t2 = t * t, t3 = t2 * t;
-    Elements el{266.564377 + 1223.509884 * t + 0.0003245 * t2 - 0.0000058 * t3,
-                9.554747,
-                0.05589232 - 0.0003455 * t - 0.000000728 * t2 + 0.00000000074 * t3,
-                2.492519 - 0.0039189 * t - 0.00001549 * t2 + 0.00000004 * t3,
-                112.790414 + 0.8731951 * t - 0.00015218 * t2 - 0.00000531 * t3,
-                175.46622 + 1221.55147 * t - 0.000502 * t2};
     const OuterArgs g = JupiterSaturnArgs(CenturiesAt0h(jd0));
     const double nu = g.nu, Q = g.Q, S = g.S, V = g.V, W = g.W, z = g.zeta;
     const double dL = (-0.814181 + 0.01815 * nu + 0.016714 * nu * nu) * s(V) - 0.148811 * s(z) +
@@ -397,6 +450,22 @@ PlanetResult SaturnPlace(double t, double jd0, BodyReport* report)
         0.00025 * c(3 * z) * s(2 * Q) - 0.000228 * s(4 * z) * s(Q) + 0.000211 * c(2 * Q) * c(3 * z);
     const double db = 0.002108 * s(2 * Q) * s(2 * z) - 0.002075 * c(2 * Q) * c(2 * z) + 0.001261 * c(2 * z) * s(2 * Q) +
                       0.001236 * c(2 * Q) * s(2 * z) + 0.001069 * c(Q) * c(z) + 0.000747 * c(z) * s(Q);
+    return {dL, de, dq, da, db};
+}
+
+} // namespace
+
+PlanetResult SaturnPlace(double t, double jd0, BodyReport* report)
+{
+    const double t2 = t * t, t3 = t2 * t;
+    Elements el{266.564377 + 1223.509884 * t + 0.0003245 * t2 - 0.0000058 * t3,
+                9.554747,
+                0.05589232 - 0.0003455 * t - 0.000000728 * t2 + 0.00000000074 * t3,
+                2.492519 - 0.0039189 * t - 0.00001549 * t2 + 0.00000004 * t3,
+                112.790414 + 0.8731951 * t - 0.00015218 * t2 - 0.00000531 * t3,
+                175.46622 + 1221.55147 * t - 0.000502 * t2};
+    const DatePerturbations& p = ForDate(jd0, SaturnPerturbations, g_saturnMemo);
+    const double dL = p.dL, de = p.de, dq = p.dq, da = p.da, db = p.db;
     el.M = el.M + dL - dq / el.e;
     el.L += dL;
     el.e += de;

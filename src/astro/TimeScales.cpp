@@ -198,8 +198,11 @@ double MeanObliquity1900(double t) { return 23.452294 - 0.0130125 * t - 0.000001
 
 EquatorialDelta NutationEquatorial(double delta, double alpha, double eps, double t1900)
 {
-    const double dpsi = NutationLongitude1900(t1900);
-    const double deps = NutationObliquity1900(t1900);
+    return NutationEquatorialFrom(delta, alpha, eps, NutationLongitude1900(t1900), NutationObliquity1900(t1900));
+}
+
+EquatorialDelta NutationEquatorialFrom(double delta, double alpha, double eps, double dpsi, double deps)
+{
     const double tanD = TanDeg(delta);
     return {((CosDeg(eps) + SinDeg(eps) * SinDeg(alpha) * tanD) * dpsi - CosDeg(alpha) * tanD * deps) / 3600.0,
             (SinDeg(eps) * CosDeg(alpha) * dpsi + SinDeg(alpha) * deps) / 3600.0};

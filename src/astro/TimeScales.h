@@ -61,6 +61,8 @@ struct EquatorialDelta {
     double dDelta; // degrees
 };
 EquatorialDelta NutationEquatorial(double delta, double alpha, double epsilon, double t1900);
+// The same with the nutation in longitude and in obliquity (seconds of arc) already known.
+EquatorialDelta NutationEquatorialFrom(double delta, double alpha, double epsilon, double dPsi, double dEps);
 EquatorialDelta AberrationEquatorial(double delta, double alpha, double sunLongitude, double epsilon);
 
 struct EquatorialPlace {

@@ -4,6 +4,7 @@
 #include "astro/TimeScales.h"
 
 #include <cmath>
+#include <limits>
 
 namespace astro {
 
@@ -51,11 +52,46 @@ ObserverTermsResult ObserverTerms(double lat, double height)
             CosDeg(u) + (height / kEquatorRadiusM) * CosDeg(lat)};
 }
 
+namespace {
+
+// One place and one instant serve every body the pair scan asks for in a row.
+struct SiderealMemo {
+    double hoursUT = std::numeric_limits<double>::quiet_NaN(), jd0 = 0, apparent = 0;
+};
+struct ObserverMemo {
+    double lat = std::numeric_limits<double>::quiet_NaN(), height = 0;
+    ObserverTermsResult terms{};
+};
+thread_local SiderealMemo g_sidereal;
+thread_local ObserverMemo g_observer;
+
+double ApparentSidereal(double hoursUT, double jd0)
+{
+    if (!(g_sidereal.hoursUT == hoursUT && g_sidereal.jd0 == jd0)) {
+        g_sidereal.apparent = SiderealTimeNut(hoursUT, jd0).apparent;
+        g_sidereal.hoursUT = hoursUT;
+        g_sidereal.jd0 = jd0;
+    }
+    return g_sidereal.apparent;
+}
+
+const ObserverTermsResult& ObserverAt(double lat, double height)
+{
+    if (!(g_observer.lat == lat && g_observer.height == height)) {
+        g_observer.terms = ObserverTerms(lat, height);
+        g_observer.lat = lat;
+        g_observer.height = height;
+    }
+    return g_observer.terms;
+}
+
+} // namespace
+
 TopocentricPlace TopocentricRaDec(double parallax, double lon, double lat, double height, double hoursUT, double jd0,
                                   double alpha, double delta)
 {
-    const double theta = SiderealTimeNut(hoursUT, jd0).apparent;
-    const ObserverTermsResult o = ObserverTerms(lat, height);
+    const double theta = ApparentSidereal(hoursUT, jd0);
+    const ObserverTermsResult& o = ObserverAt(lat, height);
     const double H0 = 15.0 * theta - lon - alpha;
     const double sinPi = SinDeg(parallax);
     const double denominator = CosDeg(delta) - o.rhoCosPhi * sinPi * CosDeg(H0);

@@ -8,6 +8,8 @@ std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeStarsCommand();
 std::unique_ptr<CliCommand> MakeIdentifyCommand();
 std::unique_ptr<CliCommand> MakeJupiterCommand();
+std::unique_ptr<CliCommand> MakeAlmanacCommand();
+std::unique_ptr<CliCommand> MakeTodayCommand();
 
 CliCommandList AllCliCommands()
 {
@@ -18,5 +20,7 @@ CliCommandList AllCliCommands()
     commands.push_back(MakeStarsCommand());
     commands.push_back(MakeIdentifyCommand());
     commands.push_back(MakeJupiterCommand());
+    commands.push_back(MakeAlmanacCommand());
+    commands.push_back(MakeTodayCommand());
     return commands;
 }

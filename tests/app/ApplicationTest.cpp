@@ -2,12 +2,16 @@
 #include "astro/JupiterMoons.h"
 #include "clock/ui/MamForm.h"
 #include "core/ClockText.h"
+#include "core/AppFolders.h"
 #include "core/DateUtils.h"
+#include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "sky/ui/IdentifyForm.h"
 #include "sky/ui/JupiterForm.h"
+#include "sky/ui/AlmForm.h"
+#include "sky/ui/AlmanacForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
@@ -18,11 +22,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 
 using testsupport::TempDir;
 
@@ -50,6 +58,13 @@ protected:
         qputenv("XDG_DATA_HOME", m_oldData);
     }
     QAction* entry(const char* name) const { return app->mamForm()->menuAction(QString::fromLatin1(name)); }
+    template <typename T> static T* made()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* t = dynamic_cast<T*>(w))
+                return t;
+        return nullptr;
+    }
     template <typename T> static T* shown()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -166,4 +181,65 @@ TEST_F(Program, StarAndIdentifyButtonsAndTheJupiterWindow)
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(Program, AlmanacOpensFromTheSkyWindowAndTheClockMenu)
+{
+    EXPECT_EQ(made<TAlmanacForm>(), nullptr); // made on first use
+    ASSERT_TRUE(entry("Almanakka1")->isEnabled());
+    entry("Almanakka1")->trigger();
+    TAlmanacForm* almanac = shown<TAlmanacForm>();
+    ASSERT_NE(almanac, nullptr);
+    almanac->close();
+
+    entry("Orbisto1")->trigger();
+    TOrbistoForm* sky = shown<TOrbistoForm>();
+    ASSERT_NE(sky, nullptr);
+    sky->setDate(QDate(1999, 5, 5));
+    sky->chBChr->setChecked(true);
+    sky->findChild<QPushButton*>(QStringLiteral("Almanac"))->click();
+    ASSERT_EQ(shown<TAlmanacForm>(), almanac);
+    EXPECT_EQ(almanac->edYear->text(), QStringLiteral("1999"));
+    EXPECT_TRUE(almanac->lbBChr->isVisible());
+
+    // A bad place in the total mode brings the sky window up.
+    sky->Edit1->clear();
+    sky->hide();
+    almanac->RadioButton2->setChecked(true);
+    almanac->CountClick();
+    EXPECT_TRUE(sky->isVisible());
+    EXPECT_GT(almanac->StringGrid1->rowCount(), 0);
+}
+
+// The daily view exists from the clock window's first show; the settings window's switches
+// reach it, and "A&lma" computes and shows it.
+TEST_F(Program, DailyViewIsMadeAtStartAndReachedByTheSettingsAndTheMenu)
+{
+    TAlmForm* view = made<TAlmForm>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_FALSE(view->computing());
+    EXPECT_FALSE(view->dailyComputation());
+
+    IniFile(DataFolder() + QStringLiteral("settings.ini"))
+        .writeString(QStringLiteral("MamForm"), QStringLiteral("Planet"), QStringLiteral("1"));
+    entry("Asetukset1")->trigger();
+    TSetForm* settings = shown<TSetForm>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->cbPlanet->isChecked());
+    settings->cbAlma->setChecked(true);
+    settings->btnOkClick();
+    EXPECT_TRUE(view->dailyComputation());
+    EXPECT_TRUE(view->computing());
+    view->close();
+
+    ASSERT_TRUE(entry("Alma1")->isEnabled());
+    entry("Alma1")->trigger();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_TRUE(view->lbToday->text().contains(ShortDateText(QDate::currentDate())));
+    const QDeadlineTimer limit(180000);
+    while (view->computing() && !limit.hasExpired())
+        QTest::qWait(5);
+    EXPECT_FALSE(view->computing());
+    EXPECT_EQ(view->runsStarted(), 2);
+}
 } // namespace

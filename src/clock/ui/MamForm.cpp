@@ -180,6 +180,8 @@ void TMamForm::runStartupPasses()
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); });
     loadStartupText();
     AmCounter();
+    if (m_createDailyView)
+        m_createDailyView();
     refreshMoon();
     const QStringList report = m_schedule.rollPastYearly(now().date());
     if (!report.isEmpty() && m_output) {
@@ -187,6 +189,14 @@ void TMamForm::runStartupPasses()
         for (const QString& line : report)
             m_output->addLine(line);
     }
+    if (m_settings.planet && m_checkPlanets)
+        m_checkPlanets();
+}
+
+void TMamForm::setDailyViewSteps(std::function<void()> create, std::function<void()> checkPlanets)
+{
+    m_createDailyView = std::move(create);
+    m_checkPlanets = std::move(checkPlanets);
 }
 
 void TMamForm::loadStartupText()

@@ -48,6 +48,9 @@ public:
     void setWindows(TMessForm* messForm, TCalForm* calForm, TForm3* output);
     // The time correction behind the "Ajan tarkistus" reminder.
     void setTimeCheck(std::function<bool()> syncClock) { m_syncClock = std::move(syncClock); }
+    // The daily sky view's show steps: made (and filled when due) after the first engine
+    // pass; its planet lines last, when the planet-notes flag ("Planet") is set.
+    void setDailyViewSteps(std::function<void()> create, std::function<void()> checkPlanets);
     // The pop-up menu entry `objectName` runs `handler` and is enabled.
     void setMenuHandler(const QString& objectName, std::function<void()> handler);
 
@@ -110,6 +113,8 @@ private:
     TCalForm* m_calForm = nullptr;
     TForm3* m_output = nullptr;
     std::function<bool()> m_syncClock;
+    std::function<void()> m_createDailyView;
+    std::function<void()> m_checkPlanets;
     int m_openHeight = 0;           // the list's height when it opens
     int m_rememberedOpenHeight = 0; // written at close; 0 when never stored
     bool m_startupPassesDone = false;

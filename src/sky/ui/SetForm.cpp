@@ -277,6 +277,8 @@ void TSetForm::btnOkClick()
     if (!edBackup->text().isEmpty())
         ini.writeString(kMamSection, QStringLiteral("Backup"), edBackup->text());
     ini.writeString(kMamSection, QStringLiteral("Every"), flagText(cbAlma->isChecked()));
+    if (clock.setDailyComputation)
+        clock.setDailyComputation(cbAlma->isChecked());
 
     if (lbProgram->text() != m_typeAtOpening) {
         MessagePort::inform(QStringLiteral("Asetustiedostojen polku vaihdettu\n"

@@ -26,8 +26,9 @@ struct SetFormHooks {
     std::function<void(int)> setExpandedHeight; // remembered, not written
     std::function<void(bool)> setUtc;           // digital clock in UT, "UT" label, time refreshed
     std::function<void(bool memo, bool calendar)> setScrollBars;
-    std::function<void(bool)> setSettingsView;  // the daily sky view's "Asetusnäyttö"
-    std::function<void(const QString&)> notice; // a short note for the notification window
+    std::function<void(bool)> setSettingsView;     // the daily sky view's "Asetusnäyttö"
+    std::function<void(bool)> setDailyComputation; // "Näytä Alma -tiedot" confirmed
+    std::function<void(const QString&)> notice;    // a short note for the notification window
 };
 
 // The settings window: the observing place, a few options of the clock

@@ -119,4 +119,32 @@ TEST_F(Startup, StayOnTopItemIsWrittenAtClose)
     EXPECT_EQ(settingsValue(QStringLiteral("OnTop")), QStringLiteral("1"));
 }
 
+// The daily sky view is made once, at the first show, after the first engine pass; its
+// planet lines come last and only with the planet flag.
+TEST_F(Startup, DailyViewStepsRunAtTheFirstShow)
+{
+    struct Case {
+        const char* planet;
+        int checks;
+    } const cases[] = {{"1", 1}, {"0", 0}};
+    for (const auto& c : cases) {
+        QDir().mkpath(dataFolder());
+        IniFile(dataFolder() + QStringLiteral("settings.ini"))
+            .writeString(QStringLiteral("MamForm"), QStringLiteral("Planet"), QString::fromLatin1(c.planet));
+        TMamForm form;
+        ClockPeers peers(form);
+        QStringList steps;
+        form.setDailyViewSteps([&] { steps << QStringLiteral("create"); }, [&] { steps << QStringLiteral("planets"); });
+        EXPECT_TRUE(steps.isEmpty());
+        form.show();
+        form.hide();
+        form.show();
+        QStringList expected{QStringLiteral("create")};
+        if (c.checks)
+            expected << QStringLiteral("planets");
+        EXPECT_EQ(steps, expected) << c.planet;
+        form.close();
+    }
+}
+
 } // namespace
