@@ -1,6 +1,8 @@
 #include "RatesFixtures.h"
 #include "TestHttpServer.h"
 
+#include "tools/currency/CurrencyTable.h"
+#include "tools/currency/DownloadRows.h"
 #include "tools/currency/RatesDownload.h"
 #include "tools/currency/RatesPage.h"
 
@@ -8,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
@@ -349,6 +352,75 @@ TEST(RatesDownload, HttpsIsVerifiedAgainstTheTrustedCertificates)
             EXPECT_FALSE(dir.exists(QStringLiteral("Valuta.txt")));
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The download window's list driven as the window drives it, by a real transfer.
+TEST(DownloadRows, FollowATransferAndReadThePageOnce)
+{
+    TestHttpServer server(HttpAnswer(TextRatesBody()));
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("Valuta.txt"));
+    DownloadRows rows;
+    RatesDownload download(path);
+    QStringList boxes(kCurrencyCount);
+    QString date = QStringLiteral("1.1.2000");
+    QString status;
+    int parses = 0;
+    int finals = 0;
+    QStringList shownBytes;
+    const auto react = [&](const DownloadRows::Reaction& r) {
+        if (r.parsePage) {
+            ++parses;
+            status = ApplyRatesPage(ParseRatesPage(dir.read(QStringLiteral("Valuta.txt"))), boxes, date);
+        }
+    };
+    QObject context;
+    const auto report = [&](const QString& state, const QString& bytes, const QString& detail) {
+        bool final = false;
+        react(rows.updateDownloadRow(download.name(), state, bytes, detail, QFile::exists(path), &final));
+        finals += final ? 1 : 0;
+        shownBytes << rows.rows().first().subItems.value(1);
+    };
+    QObject::connect(&download, &RatesDownload::progressed, &context, report);
+    QObject::connect(&download, &RatesDownload::finished, &context, report);
+
+    EXPECT_EQ(rows.startDownload(download.name()), 0);
+    EXPECT_EQ(rows.rows().first().subItems, QStringList{QString()});
+    const DownloadRows::Reaction begun = rows.beginDownload(QFile::exists(path));
+    EXPECT_TRUE(begun.cancelEnabled);
+    EXPECT_EQ(rows.rows().first().subItems,
+              (QStringList{QStringLiteral("Lataus"), QStringLiteral("0%"), QString()}));
+
+    QSignalSpy finished(&download, &RatesDownload::finished);
+    ASSERT_TRUE(download.start(server.url(QStringLiteral("/k"))));
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(parses, 1);
+    EXPECT_EQ(finals, 1);
+    EXPECT_EQ(shownBytes.last(), QString::number(HttpAnswer(TextRatesBody()).size()));
+    EXPECT_EQ(rows.rows().first().subItems.first(), QStringLiteral("Valmis"));
+    EXPECT_EQ(status, QStringLiteral("Kurssit päivitetty"));
+    EXPECT_EQ(date, QStringLiteral("14.12.2006"));
+    EXPECT_EQ(boxes[CurrencyIndex(QStringLiteral("MLT"))], QStringLiteral("0.4293"));
+
+    // The same window reads the page once; a new "&Kurssit" reuses the row.
+    EXPECT_EQ(rows.startDownload(download.name()), 0);
+    rows.beginDownload(true);
+    EXPECT_EQ(rows.rows().first().subItems.value(1), QStringLiteral("0%"));
+    EXPECT_FALSE(rows.updateDownloadRow(download.name(), QStringLiteral("Valmis"), {}, {}, true).parsePage);
+    const DownloadRows::Reaction cancelled =
+        rows.updateDownloadRow(download.name(), QStringLiteral("Peruutettu"), {}, QStringLiteral("Virhe"), true);
+    EXPECT_TRUE(cancelled.showCancelled);
+    EXPECT_FALSE(cancelled.cancelEnabled);
+    // Reports of a download the list does not hold are dropped.
+    bool final = true;
+    EXPECT_FALSE(rows.updateDownloadRow(QStringLiteral("Muu.txt"), QStringLiteral("Valmis"), {}, {}, true, &final)
+                     .parsePage);
+    EXPECT_FALSE(final);
+    EXPECT_EQ(rows.rows().size(), 1);
 }
 
 } // namespace
