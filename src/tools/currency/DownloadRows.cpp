@@ -35,9 +35,8 @@ DownloadRows::Reaction DownloadRows::beginDownload(bool pageFileExists)
     return rowChanged(m_focused, pageFileExists);
 }
 
-DownloadRows::Reaction DownloadRows::updateDownloadRow(const QString& name, const QString& state,
-                                                       const QString& bytes, const QString& detail,
-                                                       bool pageFileExists, bool* final)
+DownloadRows::Reaction DownloadRows::updateDownloadRow(const QString& name, const QString& state, const QString& bytes,
+                                                       const QString& detail, bool pageFileExists, bool* final)
 {
     if (final)
         *final = false;

@@ -28,8 +28,8 @@ public:
     Reaction beginDownload(bool pageFileExists);
     // A report of the transfer named `name`; empty texts change nothing.
     // `final` is set for "Valmis" and "Peruutettu": the window comes to the front.
-    Reaction updateDownloadRow(const QString& name, const QString& state, const QString& bytes,
-                               const QString& detail, bool pageFileExists, bool* final = nullptr);
+    Reaction updateDownloadRow(const QString& name, const QString& state, const QString& bytes, const QString& detail,
+                               bool pageFileExists, bool* final = nullptr);
     // The reaction to the focused row's state (the list's change event).
     Reaction rowChanged(int index, bool pageFileExists);
 

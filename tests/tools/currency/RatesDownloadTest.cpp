@@ -10,8 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QSslConfiguration>
@@ -392,8 +392,7 @@ TEST(DownloadRows, FollowATransferAndReadThePageOnce)
     EXPECT_EQ(rows.rows().first().subItems, QStringList{QString()});
     const DownloadRows::Reaction begun = rows.beginDownload(QFile::exists(path));
     EXPECT_TRUE(begun.cancelEnabled);
-    EXPECT_EQ(rows.rows().first().subItems,
-              (QStringList{QStringLiteral("Lataus"), QStringLiteral("0%"), QString()}));
+    EXPECT_EQ(rows.rows().first().subItems, (QStringList{QStringLiteral("Lataus"), QStringLiteral("0%"), QString()}));
 
     QSignalSpy finished(&download, &RatesDownload::finished);
     ASSERT_TRUE(download.start(server.url(QStringLiteral("/k"))));
@@ -417,8 +416,8 @@ TEST(DownloadRows, FollowATransferAndReadThePageOnce)
     EXPECT_FALSE(cancelled.cancelEnabled);
     // Reports of a download the list does not hold are dropped.
     bool final = true;
-    EXPECT_FALSE(rows.updateDownloadRow(QStringLiteral("Muu.txt"), QStringLiteral("Valmis"), {}, {}, true, &final)
-                     .parsePage);
+    EXPECT_FALSE(
+        rows.updateDownloadRow(QStringLiteral("Muu.txt"), QStringLiteral("Valmis"), {}, {}, true, &final).parsePage);
     EXPECT_FALSE(final);
     EXPECT_EQ(rows.rows().size(), 1);
 }
