@@ -1,6 +1,7 @@
 #include "tools/currency/Conversion.h"
 #include "tools/currency/CurrencyTable.h"
 #include "tools/currency/NumberRule.h"
+#include "tools/currency/RahixLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,23 @@ TEST(Conversion, CheckedButtonIsFoundInTheConvertersOrder)
     EXPECT_EQ(CheckedCurrency(checked), idx("FIM"));
     checked[idx("GDR")] = true; // GDR is looked at before FIM
     EXPECT_EQ(CheckedCurrency(checked), idx("GDR"));
+}
+
+TEST(RahixLayout, SizesFollowTheScreenDensityAndTheCurrentHeight)
+{
+    EXPECT_EQ(InitialRahixSize(96), QSize(321, 171));
+    EXPECT_EQ(InitialRahixSize(120), QSize(412, 232));
+    EXPECT_EQ(InitialRahixSize(144), QSize(412, 232));
+    const struct {
+        double dpi;
+        int height;
+        QSize size;
+    } rows[] = {
+        {96, 171, QSize(805, 550)},   {96, 249, QSize(805, 550)},  {96, 250, QSize(345, 184)},
+        {99.5, 550, QSize(345, 184)}, {100, 232, QSize(995, 680)}, {120, 680, QSize(412, 232)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(ToggledRahixSize(row.dpi, row.height), row.size) << row.dpi << " " << row.height;
 }
 
 } // namespace
