@@ -14,8 +14,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <atomic>
-#include <memory>
 
 namespace {
 
