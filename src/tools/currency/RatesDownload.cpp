@@ -14,7 +14,6 @@
 #include <QThread>
 #include <QTimer>
 
-
 namespace {
 
 const QString kLoading = QStringLiteral("Lataus");
