@@ -1,7 +1,7 @@
 #include "tools/currency/Conversion.h"
 
+#include "core/NumberRule.h"
 #include "tools/currency/CurrencyTable.h"
-#include "tools/currency/NumberRule.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "tools/currency/RahixSettings.h"
+#include "core/NumberRule.h"
 #include "tools/currency/CurrencyTable.h"
-#include "tools/currency/NumberRule.h"
 
 #include "core/TextFile.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "tools/currency/NumberRule.h"
+#include "core/NumberRule.h"
 
 #include <QByteArray>
 
