@@ -12,6 +12,7 @@
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/currency/ui/ValKeyForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include <QApplication>
@@ -27,6 +28,10 @@ TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instan
 
 TiksuApplication::~TiksuApplication()
 {
+    // The converter saves its rates whenever it closes, the program's end included.
+    if (m_valKey)
+        m_valKey->close();
+    delete m_valKey.data();
     delete m_set.data();
     delete m_time.data();
 }
@@ -85,6 +90,13 @@ TForm3* TiksuApplication::outputWindow()
     return m_output.get();
 }
 
+TValKeyForm* TiksuApplication::valKeyForm()
+{
+    if (!m_valKey)
+        m_valKey = new TValKeyForm();
+    return m_valKey;
+}
+
 void TiksuApplication::installHooks()
 {
     TMamForm* mam = m_mam.get();
@@ -129,6 +141,7 @@ void TiksuApplication::wireMenu()
         timeForm()->raise();
     };
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
+    mam->setMenuHandler(QStringLiteral("Rahix1"), [this] { ShowWindow(valKeyForm()); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
 }

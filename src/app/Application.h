@@ -19,6 +19,7 @@ class TPlanetForm;
 class TSetForm;
 class TTimeForm;
 class TUniForm;
+class TValKeyForm;
 
 // Tiksuno3's application object: it creates and owns every window, wires the
 // clock window's menu to them and installs the hooks through which logic and
@@ -43,6 +44,7 @@ private:
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
+    TValKeyForm* valKeyForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -58,6 +60,8 @@ private:
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;
+    // The currency converter: at most one, made again after it is closed.
+    QPointer<TValKeyForm> m_valKey;
 };
 
 // Brings a window to the front, showing it when hidden.
