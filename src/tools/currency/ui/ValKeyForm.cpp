@@ -88,6 +88,8 @@ TValKeyForm::~TValKeyForm() = default;
 
 TAvboutBox* TValKeyForm::helpBox() { return g_helpBox; }
 
+TLoadForm* TValKeyForm::loadForm() const { return m_load; }
+
 QString TValKeyForm::settingsPath() const { return DataFolder() + QStringLiteral("rahix.ini"); }
 
 QString TValKeyForm::statusText() const { return StatusBar1->text(); }

@@ -45,7 +45,7 @@ public:
     bool SaveRates();
 
     // The download window while it exists.
-    TLoadForm* loadForm() const { return m_load; }
+    TLoadForm* loadForm() const;
     // The help box while it is open.
     static TAvboutBox* helpBox();
     QString statusText() const;
