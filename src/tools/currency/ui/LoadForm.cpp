@@ -49,7 +49,9 @@ TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
     lvLataukset->setColumnWidth(0, 10);
     lvLataukset->setColumnWidth(1, 100);
     lvLataukset->setColumnWidth(2, 70);
-    const int listWidth = 10 + 100 + 70 + 2 * lvLataukset->frameWidth() + 4;
+    lvLataukset->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lvLataukset->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const int listWidth = lvLataukset->header()->length() + 2 * lvLataukset->frameWidth();
     lvLataukset->setFixedSize(listWidth, lvLataukset->header()->sizeHint().height() * 4);
 
     bKeskeyta = Named(new QPushButton(QStringLiteral("Peruuta")), "bKeskeyta");
@@ -94,7 +96,10 @@ void TLoadForm::showEvent(QShowEvent* event)
             place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - own.width())));
             place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - own.height())));
         }
-        move(place);
+        // Before the window manager has framed this window, a move places its
+        // inside: the owner's frame stands in for the one to come.
+        const bool framed = frameGeometry() != geometry();
+        move(framed ? place : place + (m_anchor->geometry().topLeft() - owner.topLeft()));
     }
     QDialog::showEvent(event);
 }

@@ -26,6 +26,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kRefreshCaption = QStringLiteral("Päivitetty:");
@@ -37,29 +39,28 @@ QPointer<TAvboutBox> g_helpBox;
 // The left panel's picture: a stack of coins and a note.
 QPixmap rahixPicture()
 {
-    const QSize size(64, 56);
+    const QSize size(48, 40);
     QPixmap picture(size);
     picture.fill(Qt::transparent);
     QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(40, 90, 40), 1.5));
+    p.setPen(QPen(QColor(40, 90, 40), 1.2));
     p.setBrush(QColor(150, 205, 140));
-    p.drawRoundedRect(QRectF(4, 6, 44, 24), 3, 3);
-    p.drawEllipse(QPointF(26, 18), 7, 7);
+    p.drawRoundedRect(QRectF(2, 3, 32, 18), 2, 2);
+    p.drawEllipse(QPointF(18, 12), 5, 5);
     const QColor rim(150, 110, 20);
     const QColor gold(235, 190, 60);
     for (int i = 0; i < 4; ++i) {
-        const QRectF coin(26, 44 - i * 5, 32, 10);
-        p.setPen(QPen(rim, 1.2));
+        p.setPen(QPen(rim, 1.0));
         p.setBrush(gold);
-        p.drawEllipse(coin);
+        p.drawEllipse(QRectF(20, 30 - i * 4, 26, 8));
     }
     QFont font = p.font();
     font.setBold(true);
-    font.setPixelSize(9);
+    font.setPixelSize(7);
     p.setFont(font);
     p.setPen(rim.darker(140));
-    p.drawText(QRectF(26, 29, 32, 10), Qt::AlignCenter, QStringLiteral("€"));
+    p.drawText(QRectF(20, 18, 26, 8), Qt::AlignCenter, QStringLiteral("€"));
     return picture;
 }
 
@@ -113,13 +114,17 @@ void TValKeyForm::buildControls()
     lbRefresh->installEventFilter(this);
     setRefreshCaption(kRefreshCaption, true);
     lbDate = Named(new QLabel, "lbDate");
+    // Compact, so that the small window shows the date too.
     auto* amountLayout = new QVBoxLayout(amountPanel);
-    amountLayout->setContentsMargins(6, 6, 6, 6);
-    amountLayout->setSpacing(3);
-    amountLayout->addWidget(picture, 0, Qt::AlignHCenter);
-    amountLayout->addWidget(lblFeed);
+    amountLayout->setContentsMargins(4, 2, 4, 4);
+    amountLayout->setSpacing(2);
+    auto* feedRow = new QHBoxLayout;
+    feedRow->addWidget(lblFeed, 0, Qt::AlignBottom);
+    feedRow->addStretch();
+    feedRow->addWidget(picture);
+    amountLayout->addLayout(feedRow);
     amountLayout->addWidget(edFeed);
-    amountLayout->addSpacing(6);
+    amountLayout->addSpacing(4);
     amountLayout->addWidget(lbRefresh);
     amountLayout->addWidget(lbDate);
     amountLayout->addStretch();
@@ -189,11 +194,13 @@ void TValKeyForm::buildControls()
     row->addWidget(amountPanel, 0, Qt::AlignTop);
     for (QWidget* panel : columnPanels)
         row->addWidget(panel, 0, Qt::AlignTop);
+    m_firstColumn = columnPanels[0];
 
     // The controls keep their size; a small window shows their top left part.
     auto* central = new QWidget;
     m_content->setParent(central);
     m_content->resize(m_content->sizeHint());
+    m_content->layout()->activate();
     setCentralWidget(central);
 
     StatusBar1 = Named(new QLabel, "StatusBar1");
@@ -251,10 +258,13 @@ QSize TValKeyForm::fullSize() const
 
 void TValKeyForm::applySize(QSize size)
 {
-    // The large window shows every control even where the fonts need more
-    // room than the designed size.
+    // Where the fonts need more room than the designed sizes, the large
+    // window still shows every control and the small one the whole width of
+    // the first column.
     if (size.height() >= 250)
         size = size.expandedTo(fullSize());
+    else
+        size.setWidth(std::max(size.width(), m_firstColumn->geometry().right() + 1));
     if (isMaximized() || isMinimized())
         showNormal();
     resize(size);

@@ -76,6 +76,7 @@ private:
     QPointer<TLoadForm> m_load;
 
     QWidget* m_content = nullptr; // every control; the window shows as much as its size allows
+    QWidget* m_firstColumn = nullptr;
     std::array<QRadioButton*, kCurrencyCount> m_buttons{};
     std::array<QLineEdit*, kCurrencyCount> m_rateBoxes{};
     std::array<QLineEdit*, kCurrencyCount> m_sumBoxes{};

@@ -447,14 +447,22 @@ TEST_F(ValKeyFormTest, SizeToggleShowsTheFirstRowsOrEveryControl)
 {
     TValKeyForm& form = open();
     const bool dense = form.logicalDpiY() >= 100;
-    EXPECT_EQ(form.size(), form.logicalDpiY() >= 120 ? QSize(412, 232) : QSize(321, 171));
     const auto shows = [&](QWidget* w) {
         const QRect area = form.centralWidget()->rect();
         return area.contains(QRect(w->mapTo(form.centralWidget(), QPoint(0, 0)), w->size()));
     };
-    EXPECT_TRUE(shows(feed()));
-    EXPECT_TRUE(shows(button("EUR")));
-    EXPECT_FALSE(shows(button("GDR")));
+    // Small: the designed height; as wide as the first column needs when its fonts are wider.
+    const auto expectSmall = [&](QSize designed) {
+        EXPECT_EQ(form.height(), designed.height());
+        EXPECT_GE(form.width(), designed.width());
+        EXPECT_TRUE(shows(feed()));
+        EXPECT_TRUE(shows(button("EUR")));
+        EXPECT_TRUE(shows(child<QLineEdit>(SumBoxName(CurrencyIndex(QStringLiteral("EUR"))))));
+        EXPECT_TRUE(shows(child<QLabel>(QStringLiteral("lbDate"))));
+        EXPECT_FALSE(shows(button("AUD")));
+        EXPECT_FALSE(shows(button("SKK")));
+    };
+    expectSmall(form.logicalDpiY() >= 120 ? QSize(412, 232) : QSize(321, 171));
 
     form.findChild<QAction*>(QStringLiteral("Size1"))->trigger();
     const QSize large = dense ? QSize(995, 680) : QSize(805, 550);
@@ -467,7 +475,7 @@ TEST_F(ValKeyFormTest, SizeToggleShowsTheFirstRowsOrEveryControl)
         EXPECT_TRUE(shows(w)) << w->objectName().toStdString();
 
     form.findChild<QAction*>(QStringLiteral("Size1"))->trigger();
-    EXPECT_EQ(form.size(), dense ? QSize(412, 232) : QSize(345, 184));
+    expectSmall(dense ? QSize(412, 232) : QSize(345, 184));
 }
 
 TEST_F(ValKeyFormTest, HelpBoxIsOneModalBoxInTwoLanguages)
