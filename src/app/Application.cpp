@@ -20,6 +20,7 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
+#include "tools/currency/ui/ValKeyForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include <QApplication>
@@ -35,6 +36,10 @@ TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instan
 
 TiksuApplication::~TiksuApplication()
 {
+    // The converter saves its rates whenever it closes, the program's end included.
+    if (m_valKey)
+        m_valKey->close();
+    delete m_valKey.data();
     delete m_set.data();
     delete m_time.data();
 }
@@ -97,6 +102,13 @@ TForm3* TiksuApplication::outputWindow()
     if (!m_output)
         m_output = std::make_unique<TForm3>();
     return m_output.get();
+}
+
+TValKeyForm* TiksuApplication::valKeyForm()
+{
+    if (!m_valKey)
+        m_valKey = new TValKeyForm();
+    return m_valKey;
 }
 
 void TiksuApplication::installHooks()
@@ -193,6 +205,7 @@ void TiksuApplication::wireMenu()
         timeForm()->raise();
     };
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
+    mam->setMenuHandler(QStringLiteral("Rahix1"), [this] { ShowWindow(valKeyForm()); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
 }

@@ -24,6 +24,7 @@ class TSetForm;
 class TStarForm;
 class TTimeForm;
 class TUniForm;
+class TValKeyForm;
 
 // Tiksuno3's application object: it creates and owns every window, wires the
 // clock window's menu to them and installs the hooks through which logic and
@@ -56,6 +57,7 @@ private:
     TStarForm* starForm();
     TIdentifyForm* identifyForm();
     TJupiterForm* jupiterForm();
+    TValKeyForm* valKeyForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -77,6 +79,8 @@ private:
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;
+    // The currency converter: at most one, made again after it is closed.
+    QPointer<TValKeyForm> m_valKey;
 };
 
 // Brings a window to the front, showing it when hidden.

@@ -141,6 +141,8 @@ const QList<NetCommandInfo>& NetCommandInfos()
     static const QList<NetCommandInfo> infos{
         {"synctime", "Korjaa PC:n kellon aikapalvelimen ajasta (RFC 868)"},
         {"time", "Vertaa PC:n kelloa aikapalvelimeen (RFC 868)"},
+        {"rates", "Hakee valuuttakurssit kuten Rahix ja tulostaa ne (KOODI, kurssi)"},
+        {"money", "Muuntaa rahamäärän Rahixin 47 valuuttaan rahix.ini:n kursseilla"},
     };
     return infos;
 }

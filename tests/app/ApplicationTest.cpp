@@ -16,8 +16,11 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
+#include "tools/currency/ui/ValKeyForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
+#include "core/AppFolders.h"
+#include "core/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -242,4 +246,31 @@ TEST_F(Program, DailyViewIsMadeAtStartAndReachedByTheSettingsAndTheMenu)
     EXPECT_FALSE(view->computing());
     EXPECT_EQ(view->runsStarted(), 2);
 }
+// The clock window's "Rahix" opens one converter; every close saves it, the program's end included.
+TEST_F(Program, RahixEntryOpensOneConverterThatSavesWhenItCloses)
+{
+    ASSERT_TRUE(entry("Rahix1")->isEnabled());
+    entry("Rahix1")->trigger();
+    QPointer<TValKeyForm> first = shown<TValKeyForm>();
+    ASSERT_NE(first, nullptr);
+    entry("Rahix1")->trigger();
+    int open = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        open += dynamic_cast<TValKeyForm*>(w) ? 1 : 0;
+    EXPECT_EQ(open, 1);
+    // The first start copied the shipped rates.
+    EXPECT_FALSE(first->findChild<QLineEdit*>(QStringLiteral("edcUsd"))->text().isEmpty());
+
+    first->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }));
+    entry("Rahix1")->trigger();
+    TValKeyForm* second = shown<TValKeyForm>();
+    ASSERT_NE(second, nullptr);
+    second->findChild<QLineEdit*>(QStringLiteral("edcUsd"))->setText(QStringLiteral("1.2345"));
+    const QString ini = DataFolder() + QStringLiteral("rahix.ini");
+    app.reset();
+    EXPECT_EQ(IniFile(ini).readString(QStringLiteral("ValKeyForm"), QStringLiteral("USD"), QString()),
+              QStringLiteral("1.2345"));
+}
+
 } // namespace

@@ -1,0 +1,96 @@
+#pragma once
+
+// The currency converter "Rahix": an amount in one currency shown in all 47, with rates typed, fetched or stored.
+
+#include "tools/currency/Conversion.h"
+#include "tools/currency/CurrencyTable.h"
+#include "tools/currency/RatesDownload.h"
+#include "tools/currency/RatesPage.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+class TAvboutBox;
+class TLoadForm;
+
+// Opened from the clock window's menu, at most one at a time; destroyed when
+// closed, after saving "rahix.ini" in the data folder.
+class TValKeyForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TValKeyForm(QWidget* parent = nullptr);
+    ~TValKeyForm() override;
+
+    // Handlers, public so that tests drive them as the user does.
+    void CountThemClick();
+    void CurrencyClick(int index);
+    void Size1Click();
+    void GetRates1Click();
+    void OwnSave1Click();
+    void Reset1Click();
+    void Help1Click();
+    void Close1Click();
+    void lbRefreshClick();
+    // Writes "rahix.ini"; false (and the user told) when it could not be written.
+    bool SaveRates();
+
+    // The download window while it exists.
+    TLoadForm* loadForm() const;
+    // The help box while it is open.
+    static TAvboutBox* helpBox();
+    QString statusText() const;
+
+    // Today's date for "Show" and "&Tallenna"; tests give their own.
+    void setToday(std::function<QDate()> today) { m_today = std::move(today); }
+    // Time limits and trusted certificates of the downloads (tests).
+    void setDownloadOptions(const DownloadOptions& options) { m_options = options; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenu();
+    void FormCreate();
+    void applySize(QSize size);
+    QSize fullSize() const;
+    QStringList rateTexts() const;
+    void showOutcome(const ConversionOutcome& outcome);
+    void applyPage(const RatesPage& page);
+    void setRefreshCaption(const QString& text, bool underlined);
+    QString settingsPath() const;
+
+    std::function<QDate()> m_today;
+    DownloadOptions m_options;
+    QPointer<TLoadForm> m_load;
+
+    QWidget* m_content = nullptr; // every control; the window shows as much as its size allows
+    QWidget* m_firstColumn = nullptr;
+    std::array<QRadioButton*, kCurrencyCount> m_buttons{};
+    std::array<QLineEdit*, kCurrencyCount> m_rateBoxes{};
+    std::array<QLineEdit*, kCurrencyCount> m_sumBoxes{};
+    QLineEdit* edFeed = nullptr;
+    QLabel* lblFeed = nullptr;
+    QLabel* lbRefresh = nullptr;
+    QLabel* lbDate = nullptr;
+    QLineEdit* edUrl = nullptr;
+    QCheckBox* cbUpdate = nullptr;
+    QLabel* StatusBar1 = nullptr;
+    QAction* Close1 = nullptr;
+    QAction* Size1 = nullptr;
+    QAction* GetRates1 = nullptr;
+    QAction* OwnSave1 = nullptr;
+    QAction* Reset1 = nullptr;
+    QAction* Help1 = nullptr;
+};

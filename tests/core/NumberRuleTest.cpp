@@ -1,0 +1,37 @@
+#include "core/NumberRule.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+TEST(NumberRule, ReadsSignDigitsPointExponentAndNothingElse)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        double value;
+        bool full;
+    } rows[] = {
+        {"12", 12, true},       {"   12.5", 12.5, true},
+        {"+.5", 0.5, true},     {"1234.", 1234, true}, // a page's integer rate after the comma step
+        {"-3.5e2", -350, true}, {"2E+3", 2000, true},
+        {"12,5", 12, false},                            // a comma is no decimal separator
+        {"12 ", 12, false},                             // nothing may follow
+        {"1.5e", 1.5, false},   {"1.5e3x", 1.5, false}, // the exponent is not applied to a partial value
+        {"1.2.3", 1.2, false},  {"", 0, false},
+        {"abc", 0, false},      {"-", 0, false},
+        {".", 0, false},        {"e5", 0, false},
+        {"\t5", 0, false}, // only spaces are skipped
+        {"1e400", inf, true},   {"-1e400", -inf, true},
+        {"1e-400", 0, true},    {"0.000000000000000000000000001e330", 1e303, true},
+    };
+    for (const auto& row : rows) {
+        const NumberRead read = ReadNumber(QString::fromLatin1(row.text));
+        EXPECT_EQ(read.full, row.full) << row.text;
+        EXPECT_DOUBLE_EQ(read.value, row.value) << row.text;
+    }
+}
+
+} // namespace

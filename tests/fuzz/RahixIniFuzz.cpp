@@ -1,0 +1,41 @@
+// "rahix.ini" of any content: the window gets 47 boxes, the former
+// currencies keep their fixed rates, IDR never holds a colon, and what the
+// window saves reads back as it was.
+#include "FuzzSupport.h"
+
+#include "tools/currency/CurrencyTable.h"
+#include "tools/currency/RahixSettings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = fuzz::WriteScratch("rahix.ini", fuzz::Bytes(data, size));
+    const RahixSettings loaded = LoadRahixSettings(path);
+    if (loaded.rates.size() != kCurrencyCount)
+        fuzz::Fail("not 47 rate boxes");
+    for (int i = kStoredCurrencyCount; i < kCurrencyCount; ++i)
+        if (loaded.rates[i] != QLatin1String(CurrencyRows()[i].builtInRate))
+            fuzz::Fail("a former currency's fixed rate came from the file");
+    if (loaded.rates[CurrencyIndex(QStringLiteral("IDR"))].contains(QLatin1Char(':')))
+        fuzz::Fail("an IDR rate with a colon");
+    if (!loaded.dated && (!loaded.url.isEmpty() || loaded.place))
+        fuzz::Fail("a file without a date gave an address or a place");
+
+    if (loaded.dated) {
+        RahixSave save;
+        save.url = loaded.url;
+        save.date = loaded.date;
+        save.rates = loaded.rates;
+        save.today = QDate(2024, 6, 7);
+        save.place = loaded.place;
+        if (SaveRahixSettings(path, save)) {
+            const RahixSettings again = LoadRahixSettings(path);
+            if (!again.dated || again.date != loaded.date || again.url != loaded.url || again.place != loaded.place)
+                fuzz::Fail("the saved address, date or place does not read back");
+            for (int i = 0; i < kStoredCurrencyCount; ++i)
+                if (again.rates[i] != loaded.rates[i])
+                    fuzz::Fail("a saved rate does not read back");
+        }
+    }
+    QFile::remove(path);
+    return 0;
+}

@@ -1,0 +1,171 @@
+#include "RatesFixtures.h"
+#include "TestHttpServer.h"
+
+#include "tools/currency/CurrencyTable.h"
+
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+struct CliRun {
+    int exitCode = -1;
+    QStringList out;
+    QString err;
+};
+
+// The real front end, on a home folder of the test's own.
+CliRun tiksu(const QStringList& args, const TempDir& home)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("share"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(TIKSU_CLI_PATH), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    CliRun r;
+    r.exitCode = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return r;
+}
+
+TEST(RatesCommand, PrintsTheFilledBoxesInScreenOrderAndTheDate)
+{
+    const struct {
+        const char* name;
+        QByteArray body;
+        QStringList first; // the first lines
+        int count;         // rate lines
+        const char* date;
+    } rows[] = {
+        {"text rows",
+         TextRatesBody(),
+         {QStringLiteral("EUR\t1.0000"), QStringLiteral("USD\t1.3246"), QStringLiteral("DKK\t7.4556"),
+          QStringLiteral("MLT\t0.4293"), QStringLiteral("SEK\t9.0215"), QStringLiteral("JPY\t155.2300")},
+         6,
+         "14.12.2006"},
+        {"reference xml",
+         ReferenceRatesXml(),
+         {QStringLiteral("USD\t1.0867"), QStringLiteral("GBP\t0.8510"), QStringLiteral("CHF\t0.9692"),
+          QStringLiteral("CZK\t24.7270")},
+         22,
+         "5.6.2024"},
+    };
+    for (const auto& row : rows) {
+        const QByteArray answer = HttpAnswer(row.body);
+        TestHttpServer server(answer);
+        TempDir home;
+        const CliRun r = tiksu({QStringLiteral("rates"), QStringLiteral("--url"), server.url(QStringLiteral("/k")),
+                                QStringLiteral("--out"), home.file(QStringLiteral("kurssit.txt"))},
+                               home);
+        EXPECT_EQ(r.exitCode, 0) << row.name << " " << r.err.toStdString();
+        ASSERT_EQ(r.out.size(), row.count + 1) << row.name;
+        EXPECT_EQ(r.out.mid(0, row.first.size()), row.first) << row.name;
+        EXPECT_EQ(r.out.last(), QStringLiteral("Päivitetty\t") + QLatin1String(row.date)) << row.name;
+        EXPECT_EQ(home.read(QStringLiteral("kurssit.txt")), answer) << row.name;
+    }
+}
+
+TEST(RatesCommand, FailuresGoToStandardErrorWithTheirExitCodes)
+{
+    const QByteArray notFound = HttpAnswer(TextRatesBody(), "404 Not Found");
+    TestHttpServer missing(notFound);
+    TestHttpServer tooShort(HttpAnswer("<html></html>"));
+    const quint16 closed = UnusedLocalPort();
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString err;
+    } rows[] = {
+        {{QStringLiteral("--url"), QStringLiteral("http://127.0.0.1:%1/k").arg(closed)},
+         1,
+         QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(closed)},
+        {{QStringLiteral("--url"), tooShort.url(QStringLiteral("/k"))},
+         1,
+         QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(tooShort.port())},
+        {{QStringLiteral("--url"), missing.url(QStringLiteral("/k"))},
+         1,
+         QStringLiteral("Kursseja ei päivitetty: palvelin vastasi 404")},
+        {{}, 2, QStringLiteral("Anna kurssisivun osoite: tiksu rates --url OSOITE")},
+        {{QStringLiteral("--url")}, 2, QStringLiteral("Valinnalta --url puuttuu arvo")},
+    };
+    for (const auto& row : rows) {
+        TempDir home;
+        const CliRun r = tiksu(QStringList{QStringLiteral("rates")} + row.args, home);
+        EXPECT_EQ(r.exitCode, row.exitCode) << row.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.err, row.err) << row.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+    }
+
+    // Without --out the answer goes where the window keeps it.
+    TempDir home;
+    TestHttpServer server(HttpAnswer(TextRatesBody()));
+    const CliRun r = tiksu({QStringLiteral("rates"), QStringLiteral("--url"), server.url(QStringLiteral("/k"))}, home);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(home.read(QStringLiteral("share/Pirkom/Tiksuno3/Valuta.txt")), HttpAnswer(TextRatesBody()));
+}
+
+TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
+{
+    TempDir home;
+    home.write(QStringLiteral("rahix.ini"), "[ValKeyForm]\r\nDate=5.6.2024\r\nEUR=1\r\nUSD=60\r\nGBP=100\r\n"
+                                            "JPY=150\r\nIDR=1:2\r\n");
+    const QString ini = home.file(QStringLiteral("rahix.ini"));
+    const auto money = [&](const QString& amount, const QString& code) {
+        return tiksu({QStringLiteral("money"), amount, code, QStringLiteral("--ini"), ini}, home);
+    };
+
+    const CliRun r = money(QStringLiteral("1000000"), QStringLiteral("eur"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.size(), kCurrencyCount);
+    for (int i = 0; i < kCurrencyCount; ++i)
+        EXPECT_TRUE(r.out[i].startsWith(CurrencyCode(i) + QLatin1Char('\t'))) << r.out[i].toStdString();
+    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("JPY"))], QStringLiteral("JPY\t150000000."));
+    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("IDR"))], QStringLiteral("IDR\t0.00"));
+    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("DEM"))], QStringLiteral("DEM\t1955830.00"));
+
+    const struct {
+        const char* amount;
+        const char* code;
+        const char* line; // the first line (EUR)
+        int exitCode;
+        const char* err;
+    } rows[] = {
+        {"-12.5", "GBP", "EUR\t-0.12", 0, ""}, // -12.5 cents, ties to even
+        {"12,5", "EUR", "EUR\t12.00", 0, ""},
+        {"100", "FIM", "EUR\t16.82", 0, ""},
+        {"1000000", "GBP", "EUR\t10000.00", 0, ""},
+        {"2000000", "USD", "", 2, "Liian iso luku"},
+        {"", "EUR", "", 2, "Anna rahamäärä"},
+        {"10", "XYZ", "", 2, "Tuntematon valuutta: XYZ"},
+        {"10", "CHF", "", 2, "Valuutalla CHF ei ole kurssia"},
+    };
+    for (const auto& row : rows) {
+        const CliRun run = money(QString::fromUtf8(row.amount), QString::fromLatin1(row.code));
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.amount << " " << row.code;
+        EXPECT_EQ(run.err, QString::fromUtf8(row.err)) << row.amount << " " << row.code;
+        if (row.exitCode == 0)
+            EXPECT_EQ(run.out.value(0), QString::fromLatin1(row.line)) << row.amount << " " << row.code;
+        else
+            EXPECT_TRUE(run.out.isEmpty()) << row.amount;
+    }
+
+    // The data folder's file unless told otherwise; none there yet.
+    const CliRun none = tiksu({QStringLiteral("money"), QStringLiteral("5"), QStringLiteral("EUR")}, home);
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.startsWith(QStringLiteral("Tiedostoa ei löydy "))) << none.err.toStdString();
+    home.write(QStringLiteral("share/Pirkom/Tiksuno3/rahix.ini"), "[ValKeyForm]\r\nDate=1\r\nEUR=1\r\nUSD=2\r\n");
+    const CliRun data = tiksu({QStringLiteral("money"), QStringLiteral("5"), QStringLiteral("EUR")}, home);
+    EXPECT_EQ(data.exitCode, 0) << data.err.toStdString();
+    EXPECT_EQ(data.out.value(1), QStringLiteral("USD\t10.00"));
+}
+
+} // namespace
