@@ -45,10 +45,10 @@ double RoundAtDigit(double x, int digit)
     double scale = 1;
     for (int i = 0; i < (digit < 0 ? -digit : digit); ++i)
         scale *= 10;
-    const double magnitude = std::fabs(x);
-    const double units =
-        digit < 0 ? std::trunc(magnitude * scale + 0.5) / scale : std::trunc(magnitude / scale + 0.5) * scale;
-    return (x < 0 ? -units : units) + 0.0; // + 0.0: no negative zero
+    // Half added, then truncated toward zero: a negative amount is not the
+    // mirror of its positive (-1.7 gives -1, 1.7 gives 2); callers rely on it.
+    const double units = digit < 0 ? std::trunc(x * scale + 0.5) / scale : std::trunc(x / scale + 0.5) * scale;
+    return units + 0.0; // + 0.0: no negative zero
 }
 
 TypeId RegisterEuroType(UnitRegistry& registry, FamilyId euro, const std::string& description, double unitsPerEuro,

@@ -8,8 +8,9 @@
 // conversion rates and three floating currencies at built-in rates. Common
 // unit: the euro. Every conversion rounds once, in the target currency.
 
-// x rounded at the decimal digit d (-2: cents, 0: whole units), halves away
-// from zero so that a negative amount rounds as its positive counterpart.
+// trunc(x / 10^d + 0.5) x 10^d: x rounded at the decimal digit d (-2: cents,
+// 0: whole units), halves upward for positive values; the truncation goes
+// toward zero, so -1.7 at digit 0 gives -1 and -1.2 gives 0.
 double RoundAtDigit(double x, int digit);
 
 // A currency with a fixed number of units per euro.

@@ -60,18 +60,19 @@ TEST_F(EuroFixture, ConvertsThroughTheEuroAndRoundsOnceInTheTarget)
         EXPECT_NEAR(convert(c.value, c.from, c.to), c.expected, 1e-9) << c.value << " " << c.from << " to " << c.to;
 }
 
-// Rounding a negative amount mirrors the positive one: -1.7 marks are -2
-// marks, as 1.7 are 2, and -1.2 are -1, not 0.
-TEST(RoundAtDigit, HalvesAwayFromZeroOnBothSides)
+// Half added, then truncated toward zero: halves go up for positive values and
+// negative values move toward zero.
+TEST(RoundAtDigit, AddsAHalfAndTruncatesTowardZero)
 {
     const struct {
         double x;
         int digit;
         double expected;
     } cases[] = {
-        {1.7, 0, 2},          {-1.7, 0, -2},     {1.2, 0, 1},     {-1.2, 0, -1},     {0.5, 0, 1},
-        {-0.5, 0, -1},        {0.4, 0, 0},       {-0.4, 0, 0},    {0.125, -2, 0.13}, {-0.125, -2, -0.13},
-        {40.3399, -2, 40.34}, {1234.5, 2, 1200}, {1250, 2, 1300}, {-1250, 2, -1300}, {335.385, -2, 335.39},
+        {1.7, 0, 2},       {-1.7, 0, -1},     {1.2, 0, 1},         {-1.2, 0, 0},
+        {0.5, 0, 1},       {-0.5, 0, 0},      {-0.6, 0, 0},        {-2.5, 0, -2},
+        {0.4, 0, 0},       {0.125, -2, 0.13}, {-0.125, -2, -0.12}, {40.3399, -2, 40.34},
+        {1234.5, 2, 1200}, {1250, 2, 1300},   {-1250, 2, -1200},   {335.385, -2, 335.39},
     };
     for (const auto& c : cases) {
         const double got = RoundAtDigit(c.x, c.digit);
@@ -80,17 +81,24 @@ TEST(RoundAtDigit, HalvesAwayFromZeroOnBothSides)
     }
 }
 
-TEST_F(EuroFixture, NegativeAmountsConvertAsTheirPositives)
+TEST_F(EuroFixture, NegativeAmountsRoundTowardZero)
 {
-    const double values[] = {0.2, 1, 1.7, 12.345, 100, 98765.4321};
-    const auto ids = registry.types(euro);
-    for (double v : values)
-        for (TypeId from : ids)
-            for (TypeId to : ids)
-                EXPECT_EQ(registry.convert(-v, from, to), -registry.convert(v, from, to))
-                    << v << " " << registry.typeDescription(from) << " to " << registry.typeDescription(to);
-    EXPECT_NEAR(convert(-1, "EUEuro", "FinnishMarks"), -6, 1e-12);
-    EXPECT_NEAR(convert(-0.2, "EUEuro", "FinnishMarks"), -1, 1e-12); // -1.19 marks
+    const struct {
+        double value;
+        const char* from;
+        const char* to;
+        double expected;
+    } cases[] = {
+        {-1, "EUEuro", "FinnishMarks", -5},     // -5.94573 + 0.5 = -5.45
+        {-0.2, "EUEuro", "FinnishMarks", 0},    // -1.19 marks
+        {-1.5, "EUEuro", "GermanMarks", -2.92}, // -293.37 + 0.5 cents
+        {-100, "GermanMarks", "FrenchFrancs", -335.38},
+        {-1, "EUEuro", "ItalianLire", -1935},    // -1936.27 + 0.5
+        {-1, "EUEuro", "USDollars", -0.87},      // -0.8796
+        {-40, "BelgianFrancs", "EUEuro", -0.98}, // -99.157 + 0.5 cents
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(convert(c.value, c.from, c.to), c.expected, 1e-9) << c.value << " " << c.from << " to " << c.to;
 }
 
 // To-common is exact; only the way out of the euro rounds.

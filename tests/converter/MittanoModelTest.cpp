@@ -99,7 +99,7 @@ TEST_F(ProgramFixture, LinesPickedFromTheLists)
         {u"Euro", u"GermanMarks", u"100", u"51.13 EUEuro"},
         {u"Euro", u"GermanMarks", u"100", u"100.00 GermanMarks"},
         {u"Euro", u"USDollars", u"1", u"0.69 BritishPounds"},
-        {u"Euro", u"EUEuro", u"-1.5", u"-2.93 GermanMarks"},
+        {u"Euro", u"EUEuro", u"-1.5", u"-2.92 GermanMarks"}, // truncated toward zero
         {u"Distance", u"Miles", u"1", u"1,609.34 Meters"},
         {u"Distance", u"Meters", u"1,000", u"1.00 Kilometers"}, // a grouped thousand is read
         {u"Temperature", u"Celsius", u"100", u"212.00 Fahrenheit"},

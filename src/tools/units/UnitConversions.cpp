@@ -1,6 +1,6 @@
 #include "tools/units/UnitConversions.h"
 
-#include "tools/units/NumberRead.h"
+#include "core/NumberRule.h"
 
 #include <cmath>
 

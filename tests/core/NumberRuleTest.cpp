@@ -1,4 +1,4 @@
-#include "tools/units/NumberRead.h"
+#include "core/NumberRule.h"
 
 #include <gtest/gtest.h>
 

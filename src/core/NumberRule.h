@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <QStringView>
 
 // The tool windows' number rule: leading blanks, an optional sign, digits, an
 // optional point with digits and an optional exponent ("E" or "e", sign,
@@ -12,4 +12,4 @@ struct NumberRead {
 
 // A failed read keeps the mantissa read so far and never applies a half-read
 // exponent; an empty text is a failed read of 0.
-NumberRead ReadNumber(const QString& text);
+NumberRead ReadNumber(QStringView text);

@@ -1,4 +1,4 @@
-#include "tools/units/NumberRead.h"
+#include "core/NumberRule.h"
 
 #include <charconv>
 #include <cmath>
@@ -27,7 +27,7 @@ double parseAscii(const std::string& text, int decimalExponent)
 
 } // namespace
 
-NumberRead ReadNumber(const QString& text)
+NumberRead ReadNumber(QStringView text)
 {
     NumberRead read;
     qsizetype i = 0;
