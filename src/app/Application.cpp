@@ -13,6 +13,7 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
+#include "tools/units/ui/ConvForm.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ TiksuApplication::~TiksuApplication()
 {
     delete m_set.data();
     delete m_time.data();
+    delete m_conv.data();
 }
 
 void TiksuApplication::start()
@@ -131,4 +133,11 @@ void TiksuApplication::wireMenu()
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
+
+    // The conversions window is made when asked for and destroyed when closed.
+    mam->setMenuHandler(QStringLiteral("Konversiot1"), [this] {
+        if (!m_conv)
+            m_conv = new TConvForm();
+        ShowWindow(m_conv);
+    });
 }

@@ -10,6 +10,7 @@
 class QWidget;
 class SingleInstance;
 class TCalForm;
+class TConvForm;
 class TEdi3Form;
 class TForm3;
 class TMamForm;
@@ -58,6 +59,7 @@ private:
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;
+    QPointer<TConvForm> m_conv;
 };
 
 // Brings a window to the front, showing it when hidden.

@@ -5,6 +5,8 @@
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeTimeCommand();
+std::unique_ptr<CliCommand> MakeUnitsCommand();
+std::unique_ptr<CliCommand> MakeMittanoCommand();
 
 CliCommandList AllCliCommands()
 {
@@ -12,5 +14,7 @@ CliCommandList AllCliCommands()
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
     commands.push_back(MakeTimeCommand());
+    commands.push_back(MakeUnitsCommand());
+    commands.push_back(MakeMittanoCommand());
     return commands;
 }

@@ -7,6 +7,7 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
+#include "tools/units/ui/ConvForm.h"
 
 #include "support/TestSupport.h"
 
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using testsupport::TempDir;
 
@@ -97,6 +99,24 @@ TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)
     sky->findChild<QPushButton*>(QStringLiteral("Moon"))->click();
     EXPECT_NE(body->Edit11->text(), northern);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(Program, ConversionsEntryOpensOneWindowMadeAgainAfterClose)
+{
+    ASSERT_TRUE(entry("Konversiot1")->isEnabled());
+    entry("Konversiot1")->trigger();
+    QPointer<TConvForm> conv = shown<TConvForm>();
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(conv->windowTitle(), QStringLiteral("Conversions"));
+    // The converter program is looked for beside the running program.
+    EXPECT_EQ(conv->converterProgram(), QCoreApplication::applicationDirPath() + QStringLiteral("/Mittano"));
+    entry("Konversiot1")->trigger();
+    EXPECT_EQ(shown<TConvForm>(), conv.data());
+
+    conv->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conv.isNull(); }, 3000));
+    entry("Konversiot1")->trigger();
+    EXPECT_NE(shown<TConvForm>(), nullptr);
 }
 
 } // namespace
