@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kCaption = QStringLiteral("Conversions");
@@ -125,7 +127,10 @@ QGroupBox* TConvForm::buildFamily(const UnitFamilyInfo& info, FamilyControls& c)
         grid->addWidget(button, u + 1, 0);
     }
     const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("000000000.000")) + 8;
-    const int unitWidth = fontMetrics().horizontalAdvance(QStringLiteral("kilograms")) + 8;
+    // Wide enough for the longest unit text a line shows.
+    int unitWidth = 0;
+    for (const char16_t* widest : {u"Fahrenheit", u"kilograms", u"BIgallons", u"sq inches", u"beaufort"})
+        unitWidth = std::max(unitWidth, fontMetrics().horizontalAdvance(QString::fromUtf16(widest)) + 10);
     for (int line = 0; line < info.resultLines; ++line) {
         const QString n = QString::number(line + 1);
         QLabel* value = panel(box, QStringLiteral("lb") + stem + QStringLiteral("Value") + n, Qt::AlignRight);
