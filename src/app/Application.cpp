@@ -22,6 +22,7 @@
 #include "sky/ui/StarForm.h"
 #include "tools/currency/ui/ValKeyForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
+#include "tools/units/ui/ConvForm.h"
 
 #include <QApplication>
 
@@ -42,6 +43,7 @@ TiksuApplication::~TiksuApplication()
     delete m_valKey.data();
     delete m_set.data();
     delete m_time.data();
+    delete m_conv.data();
 }
 
 void TiksuApplication::start()
@@ -208,6 +210,13 @@ void TiksuApplication::wireMenu()
     mam->setMenuHandler(QStringLiteral("Rahix1"), [this] { ShowWindow(valKeyForm()); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
+
+    // The conversions window is made when asked for and destroyed when closed.
+    mam->setMenuHandler(QStringLiteral("Konversiot1"), [this] {
+        if (!m_conv)
+            m_conv = new TConvForm();
+        ShowWindow(m_conv);
+    });
 }
 
 TAlmanacForm* TiksuApplication::almanacForm()

@@ -12,6 +12,7 @@ class SingleInstance;
 class TAlmanacForm;
 class TAlmForm;
 class TCalForm;
+class TConvForm;
 class TEdi3Form;
 class TForm3;
 class TIdentifyForm;
@@ -81,6 +82,7 @@ private:
     QPointer<TTimeForm> m_time;
     // The currency converter: at most one, made again after it is closed.
     QPointer<TValKeyForm> m_valKey;
+    QPointer<TConvForm> m_conv;
 };
 
 // Brings a window to the front, showing it when hidden.

@@ -10,6 +10,8 @@ std::unique_ptr<CliCommand> MakeIdentifyCommand();
 std::unique_ptr<CliCommand> MakeJupiterCommand();
 std::unique_ptr<CliCommand> MakeAlmanacCommand();
 std::unique_ptr<CliCommand> MakeTodayCommand();
+std::unique_ptr<CliCommand> MakeUnitsCommand();
+std::unique_ptr<CliCommand> MakeMittanoCommand();
 
 CliCommandList AllCliCommands()
 {
@@ -22,5 +24,7 @@ CliCommandList AllCliCommands()
     commands.push_back(MakeJupiterCommand());
     commands.push_back(MakeAlmanacCommand());
     commands.push_back(MakeTodayCommand());
+    commands.push_back(MakeUnitsCommand());
+    commands.push_back(MakeMittanoCommand());
     return commands;
 }

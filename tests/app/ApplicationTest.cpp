@@ -18,6 +18,7 @@
 #include "sky/ui/StarForm.h"
 #include "tools/currency/ui/ValKeyForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
+#include "tools/units/ui/ConvForm.h"
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
@@ -271,6 +272,22 @@ TEST_F(Program, RahixEntryOpensOneConverterThatSavesWhenItCloses)
     app.reset();
     EXPECT_EQ(IniFile(ini).readString(QStringLiteral("ValKeyForm"), QStringLiteral("USD"), QString()),
               QStringLiteral("1.2345"));
+TEST_F(Program, ConversionsEntryOpensOneWindowMadeAgainAfterClose)
+{
+    ASSERT_TRUE(entry("Konversiot1")->isEnabled());
+    entry("Konversiot1")->trigger();
+    QPointer<TConvForm> conv = shown<TConvForm>();
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(conv->windowTitle(), QStringLiteral("Conversions"));
+    // The converter program is looked for beside the running program.
+    EXPECT_EQ(conv->converterProgram(), QCoreApplication::applicationDirPath() + QStringLiteral("/Mittano"));
+    entry("Konversiot1")->trigger();
+    EXPECT_EQ(shown<TConvForm>(), conv.data());
+
+    conv->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return conv.isNull(); }, 3000));
+    entry("Konversiot1")->trigger();
+    EXPECT_NE(shown<TConvForm>(), nullptr);
 }
 
 } // namespace

@@ -26,9 +26,12 @@ TEST(NumberRule, ReadsSignDigitsPointExponentAndNothingElse)
         {"\t5", 0, false}, // only spaces are skipped
         {"1e400", inf, true},   {"-1e400", -inf, true},
         {"1e-400", 0, true},    {"0.000000000000000000000000001e330", 1e303, true},
+        {"007", 7, true},       {"1e99999999999", inf, true},
+        {"1e+", 1, false},      {"-.", 0, false},
+        {"١٢", 0, false}, // only ASCII digits
     };
     for (const auto& row : rows) {
-        const NumberRead read = ReadNumber(QString::fromLatin1(row.text));
+        const NumberRead read = ReadNumber(QString::fromUtf8(row.text));
         EXPECT_EQ(read.full, row.full) << row.text;
         EXPECT_DOUBLE_EQ(read.value, row.value) << row.text;
     }

@@ -1,0 +1,40 @@
+// Mittano, the converter program: every family of the unit registry, the euro currencies included.
+#include "converter/EuroConversions.h"
+#include "converter/ui/Form1.h"
+#include "core/MessagePort.h"
+#include "core/ui/AppIcon.h"
+#include "core/ui/Dialogs.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+// The euro family lives from start to exit, however the program ends.
+class EuroFamilyLease {
+public:
+    EuroFamilyLease() { AcquireEuroFamily(); }
+    ~EuroFamilyLease() { ReleaseEuroFamily(); }
+    EuroFamilyLease(const EuroFamilyLease&) = delete;
+    EuroFamilyLease& operator=(const EuroFamilyLease&) = delete;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mittano"));
+    QApplication::setWindowIcon(AppIcon());
+    Dialogs::installMessageBoxes();
+
+    std::unique_ptr<EuroFamilyLease> euro;
+    try {
+        euro = std::make_unique<EuroFamilyLease>();
+    } catch (const ConversionError& e) {
+        MessagePort::error(QString::fromStdString(e.what()), QStringLiteral("Mittano"));
+        return 1;
+    }
+    TForm1 form(ProgramRegistry());
+    form.show();
+    return app.exec();
+}
