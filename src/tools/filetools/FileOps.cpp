@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,10 +22,10 @@ namespace {
 QString fileSuffix(const QString& shown) { return QStringLiteral("  (") + shown + QLatin1Char(')'); }
 
 // One line through the replace rule; out gets the line's bytes when given.
-ReplaceStatus replaceLine(const RawLine& raw, TextEncoding encoding, const ReplaceSpec& spec, QByteArray* out,
+ReplaceStatus replaceLine(const RawLine& raw, LineCodec& codec, const ReplaceSpec& spec, QByteArray* out,
                           QStringList& changed)
 {
-    const QString text = DecodeLine(raw.bytes, encoding);
+    const QString text = codec.decode(raw.bytes);
     QString replaced;
     if (!ReplaceInLine(text, spec, replaced)) {
         if (out)
@@ -35,8 +36,8 @@ ReplaceStatus replaceLine(const RawLine& raw, TextEncoding encoding, const Repla
     // nothing outside the replaced text can change.
     bool backOk = false;
     bool newOk = false;
-    const QByteArray back = EncodeLine(text, encoding, &backOk);
-    const QByteArray bytes = EncodeLine(replaced, encoding, &newOk);
+    const QByteArray back = codec.encode(text, &backOk);
+    const QByteArray bytes = codec.encode(replaced, &newOk);
     if (!backOk || !newOk || back != raw.bytes)
         return ReplaceStatus::Unencodable;
     changed << replaced;
@@ -49,14 +50,14 @@ ReplaceStatus replaceLine(const RawLine& raw, TextEncoding encoding, const Repla
 class Replacer {
 public:
     Replacer(const TextProbe& probe, const ReplaceSpec& spec, QByteArray* out)
-        : m_probe(probe), m_spec(spec), m_out(out)
+        : m_codec(probe.encoding), m_spec(spec), m_out(out)
     {
         if (m_out && probe.bom)
             m_out->append("\xEF\xBB\xBF");
     }
     bool line(const RawLine& raw)
     {
-        const ReplaceStatus s = replaceLine(raw, m_probe.encoding, m_spec, m_out, changed);
+        const ReplaceStatus s = replaceLine(raw, m_codec, m_spec, m_out, changed);
         if (s == ReplaceStatus::Unencodable)
             status = s;
         else if (s == ReplaceStatus::Changed)
@@ -68,7 +69,7 @@ public:
     QStringList changed;
 
 private:
-    TextProbe m_probe;
+    LineCodec m_codec;
     const ReplaceSpec& m_spec;
     QByteArray* m_out;
 };
@@ -87,8 +88,8 @@ FilePass runFile(const QString& path, const TextProbe& probe, const ReplaceSpec&
     QByteArray out;
     Replacer replacer(probe, spec, write ? &out : nullptr);
     bool writeOk = true;
-    const bool read = ForEachLine(path, probe, [&](const TextLine& line) {
-        if (!replacer.line(line.raw))
+    const bool read = ForEachRawLine(path, probe, [&](const RawLine& line) {
+        if (!replacer.line(line))
             return false;
         if (write && out.size() >= 64 * 1024) {
             writeOk = write(out);
@@ -105,14 +106,11 @@ FilePass runFile(const QString& path, const TextProbe& probe, const ReplaceSpec&
 
 QString PrintableLine(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u < 32 && u != u'\t') || u == 127)
-            continue;
-        out += c;
-    }
+    const auto dropped = [](QChar c) { return (c.unicode() < 32 && c != QLatin1Char('\t')) || c.unicode() == 127; };
+    if (std::none_of(text.begin(), text.end(), dropped))
+        return text;
+    QString out = text;
+    out.removeIf(dropped);
     return out;
 }
 
@@ -311,9 +309,12 @@ int FindLineNumbers(const QString& path, const QString& searchText, KansixSink& 
 TrashFunction DesktopTrash()
 {
     return [](const QString& path) {
-        // The home trash lives in the data folder, which a new account may
-        // still lack; without it the file would be deleted for good.
-        QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+        // Without a home trash the toolkit would file the file under the
+        // process's current folder; a new account may still lack the data
+        // folder, so it is made first, and where it cannot be, there is no trash.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+        if (data.isEmpty() || !QDir().mkpath(data + QStringLiteral("/Trash")))
+            return false;
         return QFile::moveToTrash(path);
     };
 }

@@ -144,19 +144,52 @@ bool LineSplitter::finish(const OnLine& onLine)
     return onLine(line);
 }
 
-QString DecodeLine(const QByteArray& bytes, TextEncoding encoding)
+namespace {
+const char kCodePage[] = "windows-1252";
+
+bool isAscii(const QByteArray& bytes)
 {
-    return encoding == TextEncoding::Utf8 ? QString::fromUtf8(bytes) : FromCp1252(bytes);
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
-QByteArray EncodeLine(const QString& text, TextEncoding encoding, bool* ok)
+bool isAscii(const QString& text)
 {
-    if (encoding == TextEncoding::Utf8) {
-        if (ok)
-            *ok = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+} // namespace
+
+LineCodec::LineCodec(TextEncoding encoding) : m_encoding(encoding), m_decoder(kCodePage), m_encoder(kCodePage) {}
+
+QString LineCodec::decode(const QByteArray& bytes)
+{
+    // ASCII reads the same in both encodings.
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
+    if (m_encoding == TextEncoding::Utf8)
+        return QString::fromUtf8(bytes);
+    m_decoder.resetState();
+    return m_decoder.decode(bytes);
+}
+
+QByteArray LineCodec::encode(const QString& text, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (isAscii(text))
+        return text.toLatin1();
+    if (m_encoding == TextEncoding::Utf8)
         return text.toUtf8();
-    }
-    return ToCp1252(text, ok);
+    m_encoder.resetState();
+    QByteArray bytes = m_encoder.encode(text);
+    if (ok)
+        *ok = !m_encoder.hasError();
+    return bytes;
 }
 
 TextProbe ProbeText(const QByteArray& bytes)
@@ -215,22 +248,27 @@ bool ProbeFile(const QString& path, TextProbe& probe)
     return ok;
 }
 
-bool ForEachLine(const QString& path, const TextProbe& probe, const std::function<bool(const TextLine&)>& fn)
+bool ForEachRawLine(const QString& path, const TextProbe& probe, const std::function<bool(const RawLine&)>& fn)
 {
     LineSplitter splitter(probe.bom);
-    qint64 number = 0;
-    const LineSplitter::OnLine onLine = [&](const RawLine& raw) {
-        TextLine line{++number, raw, DecodeLine(raw.bytes, probe.encoding)};
-        return fn(line);
-    };
     bool stopped = false;
     const bool ok = ReadFileChunks(path, [&](const char* data, qsizetype size) {
-        stopped = !splitter.feed(data, size, onLine);
+        stopped = !splitter.feed(data, size, fn);
         return !stopped;
     });
     if (!ok)
         return false;
     if (!stopped)
-        splitter.finish(onLine);
+        splitter.finish(fn);
     return true;
+}
+
+bool ForEachLine(const QString& path, const TextProbe& probe, const std::function<bool(const TextLine&)>& fn)
+{
+    LineCodec codec(probe.encoding);
+    qint64 number = 0;
+    return ForEachRawLine(path, probe, [&](const RawLine& raw) {
+        const TextLine line{++number, raw, codec.decode(raw.bytes)};
+        return fn(line);
+    });
 }

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <functional>
 
@@ -67,10 +69,20 @@ private:
     bool m_stopped = false;
 };
 
-QString DecodeLine(const QByteArray& bytes, TextEncoding encoding);
-// Empty optional-like result: ok is false when the text cannot be held in
-// that encoding.
-QByteArray EncodeLine(const QString& text, TextEncoding encoding, bool* ok);
+// Decodes and encodes single lines in one encoding. It keeps its converters
+// from line to line: opening them for every line costs more than the work.
+class LineCodec {
+public:
+    explicit LineCodec(TextEncoding encoding);
+    QString decode(const QByteArray& bytes);
+    // ok is false when the text cannot be held in the encoding.
+    QByteArray encode(const QString& text, bool* ok);
+
+private:
+    TextEncoding m_encoding;
+    QStringDecoder m_decoder;
+    QStringEncoder m_encoder;
+};
 
 // Whole-buffer forms of the above, for tests and fuzzing.
 TextProbe ProbeText(const QByteArray& bytes);
@@ -85,6 +97,10 @@ bool ReadFileChunks(const QString& path, const std::function<bool(const char*, q
 
 // First look over a file; ok false when it is not a readable regular file.
 bool ProbeFile(const QString& path, TextProbe& probe);
+
+// Reads every line of the file as it stands; fn returns false to stop. False
+// when the file cannot be read.
+bool ForEachRawLine(const QString& path, const TextProbe& probe, const std::function<bool(const RawLine&)>& fn);
 
 // A decoded line with its number (from 1).
 struct TextLine {

@@ -387,6 +387,14 @@ TEST(RemoveFile, GoesToTheTrashElseIsDeleted)
     EXPECT_FALSE(home.exists(QStringLiteral("work/gone.txt")));
     EXPECT_EQ(asked, QStringList{home.file(QStringLiteral("work/gone.txt"))});
     EXPECT_EQ(RemoveFile(home.file(QStringLiteral("work/gone.txt")), noTrash), RemoveResult::Failed);
+
+    // No home trash can be made: deleted, and nothing lands in the current folder.
+    home.write(QStringLiteral("plain"), "not a folder");
+    const ScopedEnv noData("XDG_DATA_HOME", QFile::encodeName(home.file(QStringLiteral("plain/data"))));
+    home.write(QStringLiteral("work/kansix-no-trash.txt"), "x");
+    EXPECT_EQ(RemoveFile(home.file(QStringLiteral("work/kansix-no-trash.txt")), DesktopTrash()), RemoveResult::Deleted);
+    EXPECT_FALSE(home.exists(QStringLiteral("work/kansix-no-trash.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("files/kansix-no-trash.txt"))));
 }
 
 } // namespace
