@@ -95,7 +95,7 @@ bool IsRegularFile(const QString& path);
 // cannot be opened or read.
 bool ReadFileChunks(const QString& path, const std::function<bool(const char*, qsizetype)>& fn);
 
-// First look over a file; ok false when it is not a readable regular file.
+// First look over a whole file; false when it is not a readable regular file.
 bool ProbeFile(const QString& path, TextProbe& probe);
 
 // Reads every line of the file as it stands; fn returns false to stop. False
