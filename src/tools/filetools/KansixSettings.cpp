@@ -1,6 +1,6 @@
 #include "tools/filetools/KansixSettings.h"
 
-#include "core/Drives.h"
+#include "platform/Drives.h"
 #include "core/IniFile.h"
 
 #include <QDir>

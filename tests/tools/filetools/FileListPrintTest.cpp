@@ -1,7 +1,7 @@
 #include "tools/filetools/FileListPrint.h"
 #include "tools/filetools/FileMask.h"
 
-#include "core/Drives.h"
+#include "platform/Drives.h"
 
 #include "support/TestSupport.h"
 
