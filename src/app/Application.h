@@ -11,7 +11,9 @@ class QWidget;
 class SingleInstance;
 class TCalForm;
 class TEdi3Form;
+class TForm2;
 class TForm3;
+class TMainForm;
 class TMamForm;
 class TMessForm;
 class TOrbistoForm;
@@ -43,6 +45,7 @@ private:
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
+    TMainForm* kansixForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -55,6 +58,9 @@ private:
     std::unique_ptr<TOrbistoForm> m_orbisto;
     std::unique_ptr<TPlanetForm> m_planet;
     std::unique_ptr<TForm3> m_output;
+    // The file tools: kept once made; they use the output window above.
+    std::unique_ptr<TForm2> m_replace;
+    std::unique_ptr<TMainForm> m_kansix;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

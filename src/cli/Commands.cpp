@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 
 std::unique_ptr<CliCommand> MakeBodyCommand();
+std::unique_ptr<CliCommand> MakeFilesCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeTimeCommand();
 
@@ -10,6 +11,7 @@ CliCommandList AllCliCommands()
 {
     CliCommandList commands;
     commands.push_back(MakeBodyCommand());
+    commands.push_back(MakeFilesCommand());
     commands.push_back(MakeRemindCommand());
     commands.push_back(MakeTimeCommand());
     return commands;

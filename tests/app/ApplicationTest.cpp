@@ -1,11 +1,14 @@
 #include "app/Application.h"
 #include "clock/ui/MamForm.h"
 #include "core/MessagePort.h"
+#include "core/ui/Form3.h"
 #include "platform/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/filetools/ui/Form2.h"
+#include "tools/filetools/ui/MainForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include "support/TestSupport.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using testsupport::TempDir;
 
@@ -96,6 +100,38 @@ TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)
     EXPECT_NE(app->mamForm()->moon().altitude, before);
     sky->findChild<QPushButton*>(QStringLiteral("Moon"))->click();
     EXPECT_NE(body->Edit11->text(), northern);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(Program, KansixEntryOpensTheFileToolsWithTheirHelpers)
+{
+    ASSERT_TRUE(entry("Kansix1")->isEnabled());
+    entry("Kansix1")->trigger();
+    TMainForm* kansix = shown<TMainForm>();
+    ASSERT_NE(kansix, nullptr);
+    EXPECT_EQ(kansix->windowTitle(), QStringLiteral("Kansix"));
+    // The replace window is made with it, once, and stays hidden until asked for.
+    const auto replaceWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TForm2*>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(replaceWindows(), 1);
+    EXPECT_EQ(shown<TForm2>(), nullptr);
+    kansix->close();
+    entry("Kansix1")->trigger();
+    EXPECT_EQ(shown<TMainForm>(), kansix);
+    EXPECT_EQ(replaceWindows(), 1);
+    // Its results go to the program's output window.
+    kansix->findChild<QRadioButton*>(QStringLiteral("rbReplace"))->click();
+    EXPECT_NE(shown<TForm2>(), nullptr);
+    kansix->findChild<QRadioButton*>(QStringLiteral("rbFind"))->click();
+    kansix->btOkClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kansix->running(); }, 5000));
+    TForm3* output = shown<TForm3>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->lines().last(), QStringLiteral("0 riviä löytynyt"));
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

@@ -235,6 +235,10 @@ void KansixRun::finish()
     if (m_finished)
         return;
     m_finished = true;
+    // A dry run changed nothing: no report that something was done.
+    if (m_in.dryRun && ChangesFiles(m_in.operation) && m_in.operation != KansixOperation::Replace &&
+        m_in.operation != KansixOperation::RepFilStr)
+        return;
     switch (m_in.operation) {
     case KansixOperation::Find:
         m_sink.outputLine(QString::number(m_matchCount) + QStringLiteral(" riviä löytynyt"));

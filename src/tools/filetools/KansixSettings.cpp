@@ -1,11 +1,14 @@
 #include "tools/filetools/KansixSettings.h"
 
-#include "platform/Drives.h"
 #include "core/IniFile.h"
+#include "platform/Drives.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -51,6 +54,28 @@ QString VolumeOf(const QString& path)
 {
     const QStorageInfo volume(path);
     return volume.isValid() ? volume.rootPath() : QStringLiteral("/");
+}
+
+QStringList VolumeRoots()
+{
+    static const char* const kSystem[] = {"/proc", "/sys", "/dev", "/run", "/snap", "/boot"};
+    QStringList roots{QStringLiteral("/")};
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
+        const QString root = volume.rootPath();
+        if (!volume.isValid() || !volume.isReady() || !QFileInfo(root).isDir() || roots.contains(root) ||
+            volume.fileSystemType() == "squashfs")
+            continue;
+        // Removable media are mounted below /run/media; the rest of /run is the system's.
+        const bool system = std::any_of(std::begin(kSystem), std::end(kSystem), [&](const char* base) {
+            const QString b = QString::fromLatin1(base);
+            return root == b || root.startsWith(b + QLatin1Char('/'));
+        });
+        if (system && !root.startsWith(QStringLiteral("/run/media/")))
+            continue;
+        roots << root;
+    }
+    std::sort(roots.begin() + 1, roots.end());
+    return roots;
 }
 
 KansixMainSettings LoadKansixMainSettings(const QString& iniPath, const QString& exeFolder)

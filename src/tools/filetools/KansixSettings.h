@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +16,9 @@ QString KansixSettingsPath(const QString& kansixFolder);
 
 // The mount point of the volume that holds the path: what stands for a drive.
 QString VolumeOf(const QString& path);
+// The mount points a drive chooser offers: mounted, ready volumes that are
+// folders (no bind-mounted files, no system or snap images), "/" first.
+QStringList VolumeRoots();
 
 // Section "MainForm".
 struct KansixMainSettings {

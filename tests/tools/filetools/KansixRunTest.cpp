@@ -355,10 +355,10 @@ TEST(KansixRun, DryRunTellsWhatWouldChangeAndChangesNothing)
         QStringList notices;
     };
     const Case cases[] = {
-        {KansixOperation::Lower, {u"ABC.TXT -> abc.txt"_s}, {u"Tehtävä suoritettu"_s}},
+        {KansixOperation::Lower, {u"ABC.TXT -> abc.txt"_s}, {}},
         {KansixOperation::Replace, {u"xyz"_s, u"  (ABC.TXT)"_s, u"1"_s}, {}},
-        {KansixOperation::Delete, {u"ABC.TXT"_s, u"b.txt"_s}, {u"Tehtävä suoritettu"_s}},
-        {KansixOperation::Copy, {u"ABC.TXT  "_s}, {u"* Fresh file found, no copy *"_s, u"* 0 tiedostoa kopioitu *"_s}},
+        {KansixOperation::Delete, {u"ABC.TXT"_s, u"b.txt"_s}, {}},
+        {KansixOperation::Copy, {u"ABC.TXT  "_s}, {u"* Fresh file found, no copy *"_s}},
     };
     for (const Case& c : cases) {
         KansixInputs in = inputs(c.op);
