@@ -132,7 +132,7 @@ TEST_F(Program, KansixEntryOpensTheFileToolsWithTheirHelpers)
     TForm3* output = shown<TForm3>();
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->lines().last(), QStringLiteral("0 riviä löytynyt"));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

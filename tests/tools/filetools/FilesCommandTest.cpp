@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 
 using testsupport::TempDir;
 using namespace Qt::StringLiterals;
@@ -134,7 +135,10 @@ TEST(FilesCommand, LinesNumbersAndModifiedFiles)
 
     const CliRun after = tiksu(home, {u"modified"_s, dir.path(), u"--after"_s, u"2000-01-01 00:00:00"_s});
     ASSERT_EQ(after.out.size(), 2);
-    EXPECT_TRUE(after.out[0].startsWith(u"f.txt"_s + QString(12, u' '))) << after.out[0].toStdString();
+    // The name and ten spaces, the date right-aligned to ten, two spaces, the time.
+    const QRegularExpression row(u"^f\\.txt {10}[ \\d]{2}\\d?\\.\\d{1,2}\\.\\d{4}  [ \\d]\\d:\\d\\d:\\d\\d$"_s);
+    EXPECT_TRUE(row.match(after.out[0]).hasMatch()) << after.out[0].toStdString();
+    EXPECT_EQ(after.out[0].size(), 15 + 10 + 2 + 8);
     EXPECT_EQ(after.out[1], u"Tehtävä suoritettu"_s);
     const CliRun future = tiksu(home, {u"modified"_s, dir.path(), u"--after"_s, u"2999-01-01 00:00:00"_s});
     EXPECT_EQ(future.out, QStringList{u"Tehtävä suoritettu"_s});
