@@ -122,6 +122,17 @@ int FindInFile(const QString& path, const QString& shown, const QString& searchT
     if (!ProbeFile(path, probe))
         return 0;
     const QString needle = LowerCaseFi(searchText);
+    if (probe.hasNul) {
+        // The "lines" of a binary file are noise: it is named once when it holds the text.
+        bool holds = false;
+        ForEachLine(path, probe, [&](const TextLine& line) {
+            holds = LowerCaseFi(line.text).contains(needle);
+            return !holds;
+        });
+        if (holds)
+            sink.outputLine(QStringLiteral("Binääritiedosto, jossa merkkijono on") + fileSuffix(shown));
+        return holds ? 1 : 0;
+    }
     int found = 0;
     ForEachLine(path, probe, [&](const TextLine& line) {
         const QString text = PrintableLine(line.text);

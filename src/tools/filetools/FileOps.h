@@ -19,6 +19,7 @@ QString PrintableLine(const QString& text);
 
 // Adds each line that holds the search text, case-blind with the Finnish
 // letters, and then "  (" + shown + ")"; returns the number of such lines.
+// A binary file (one with NUL bytes) that holds the text is named in one line.
 int FindInFile(const QString& path, const QString& shown, const QString& searchText, KansixSink& sink);
 
 struct ReplaceSpec {

@@ -49,6 +49,27 @@ TEST(FindInFile, FindsFinnishWordsOnEveryKindOfLineIncludingTheLast)
     }
 }
 
+TEST(FindInFile, BinaryFileIsNamedOnceInsteadOfPrinted)
+{
+    TempDir dir;
+    const struct {
+        QByteArray bytes;
+        QStringList output;
+    } cases[] = {
+        {QByteArray("\x89PNG\0\x01\xE4iti\x02\nmore \xC4ITI\x7F", 22),
+         {u"Binääritiedosto, jossa merkkijono on  (kuva.bin)"_s}},
+        {QByteArray("\0\0isä\n", 7), {}},
+    };
+    for (const auto& c : cases) {
+        dir.write(QStringLiteral("kuva.bin"), c.bytes);
+        RecordingSink sink;
+        const int n =
+            FindInFile(dir.file(QStringLiteral("kuva.bin")), QStringLiteral("kuva.bin"), QStringLiteral("äiti"), sink);
+        EXPECT_EQ(sink.output, c.output);
+        EXPECT_EQ(n, c.output.size());
+    }
+}
+
 TEST(FindInFile, EmptySearchAndMissingFileFindNothing)
 {
     TempDir dir;

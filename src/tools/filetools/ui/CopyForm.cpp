@@ -4,11 +4,11 @@
 #include "tools/filetools/KansixSettings.h"
 #include "tools/filetools/ui/FolderViews.h"
 
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLabel>
 #include <QListView>
 #include <QTreeView>
@@ -19,13 +19,15 @@ TCopyForm::TCopyForm(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Kopioi hakemistoon"));
     auto* central = new QWidget(this);
     m_views = new FolderViews(central, "DriveComboBox2", "DirectoryListBox2", "FileListBox2", "lbFiles");
-    auto* grid = new QGridLayout(central);
-    grid->addWidget(m_views->drives(), 0, 0);
-    grid->addWidget(m_views->tree(), 1, 0, 2, 1);
-    grid->addWidget(m_views->list(), 0, 1, 2, 1);
-    grid->addWidget(m_views->countLabel(), 2, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_views->drives());
+    left->addWidget(m_views->tree(), 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_views->list(), 1);
+    right->addWidget(m_views->countLabel());
+    auto* columns = new QHBoxLayout(central);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
     setCentralWidget(central);
     resize(520, 340);
 

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListView>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -50,6 +51,15 @@ FolderViews::FolderViews(QWidget* owner, const char* driveName, const char* tree
         m_tree->hideColumn(c);
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The tree reads its folders as it goes: once the way down to the folder
+    // is read, the folder can be opened and shown.
+    connect(m_dirModel, &QFileSystemModel::directoryLoaded, this, [this](const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        if (m_folder == clean ||
+            m_folder.startsWith(clean.endsWith(QLatin1Char('/')) ? clean : clean + QLatin1Char('/')))
+            // After the model has sorted what it read.
+            QTimer::singleShot(0, this, &FolderViews::showFolderInTree);
+    });
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
         if (index.isValid() && m_dirModel->filePath(index) != m_folder)
             setFolder(m_dirModel->filePath(index));
@@ -110,8 +120,9 @@ void FolderViews::showFolderInTree()
         return;
     for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
         m_tree->expand(p);
+    m_tree->expand(index);
     m_tree->setCurrentIndex(index);
-    m_tree->scrollTo(index);
+    m_tree->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void FolderViews::makeListModel()

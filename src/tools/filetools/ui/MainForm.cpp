@@ -86,6 +86,8 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     for (const ButtonText& b : kButtons) {
         auto* rb = Named(new QRadioButton(QString::fromUtf16(b.caption), gbOperations), b.name);
         rb->setToolTip(QString::fromUtf16(b.hint));
+        // Buttons fill with their button colour; these show the window role, white when chosen.
+        rb->setBackgroundRole(QPalette::Window);
         rb->setAutoFillBackground(true);
         ops->addWidget(rb);
         const auto op = KansixOperation(m_buttons.size());
@@ -103,6 +105,12 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     // The time shows too: a chosen day keeps it, and the run compares with both.
     DTPicker1->setDisplayFormat(QStringLiteral("d.M.yyyy H:mm:ss"));
     DTPicker1->setToolTip(QStringLiteral("Napsauta kalenteri auki"));
+    // The inputs keep their room while hidden, so the buttons above never move under the mouse.
+    for (QWidget* w : std::initializer_list<QWidget*>{lbSearchStr, edString, lbDate, DTPicker1}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     lbDate->hide();
     DTPicker1->hide();
 
@@ -151,7 +159,7 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     main->addLayout(top, 1);
     main->addLayout(bottom);
     setCentralWidget(central);
-    resize(720, 640);
+    resize(740, 740);
 
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(0);

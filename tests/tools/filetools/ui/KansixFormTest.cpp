@@ -268,7 +268,7 @@ TEST_F(KansixForm, OperationButtonsArrangeTheirInputs)
         EXPECT_EQ(cbAll->isChecked(), c.subfoldersKept);
         // The chosen button is white, the others the colour of buttons.
         for (QRadioButton* rb : child<QGroupBox>("gbOperations")->findChildren<QRadioButton*>())
-            EXPECT_EQ(rb->palette().color(QPalette::Window),
+            EXPECT_EQ(rb->palette().color(rb->backgroundRole()),
                       rb == button(c.button) ? QColor(Qt::white) : f.palette().color(QPalette::Button))
                 << rb->objectName().toStdString();
     }
