@@ -53,8 +53,9 @@ TextProbe TextProber::result() const
     TextProbe probe;
     probe.hasNul = m_nul;
     probe.bom = m_head.startsWith("\xEF\xBB\xBF");
+    // A BOM promises UTF-8, but bytes that break the promise are Windows-1252.
     const bool utf8 = m_high && !m_invalid && m_need == 0;
-    probe.encoding = (probe.bom || utf8) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
+    probe.encoding = utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252;
     return probe;
 }
 

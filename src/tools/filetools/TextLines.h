@@ -12,9 +12,9 @@
 
 // Line-by-line reading of files of any size for the file tools. Lines end at
 // LF, CR LF or a lone CR; the last line counts even without an end. The file's
-// encoding is decided over the whole file by the text layer's rule (a BOM, or
-// valid UTF-8 with multi-byte sequences, is UTF-8; anything else Windows-1252),
-// so a line decodes the same way a whole-file read would decode it.
+// encoding is decided over the whole file by the text layer's rule (valid UTF-8
+// with a BOM or with multi-byte sequences is UTF-8; anything else, after a BOM
+// too, Windows-1252), so a line decodes the same way a whole-file read would.
 
 // One line as it stands in the file.
 struct RawLine {

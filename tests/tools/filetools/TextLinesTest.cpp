@@ -99,9 +99,10 @@ TEST(TextProbe, DecidesTheEncodingAsTheTextLayerDoes)
         {"p\xE4iv\xE4", TextEncoding::Windows1252, false, false},
         {"P\xC3\xA4iv\xC3\xA4", TextEncoding::Utf8, false, false},
         {"\xEF\xBB\xBFok", TextEncoding::Utf8, true, false},
-        {"\xC3\xA4 then \xE4", TextEncoding::Windows1252, false, false}, // not valid UTF-8 as a whole
-        {"\xC0\xAF", TextEncoding::Windows1252, false, false},           // overlong form
-        {"\xED\xA0\x80", TextEncoding::Windows1252, false, false},       // a surrogate
+        {"\xEF\xBB\xBFp\xE4iv\xE4", TextEncoding::Windows1252, true, false}, // a BOM over Windows-1252
+        {"\xC3\xA4 then \xE4", TextEncoding::Windows1252, false, false},     // not valid UTF-8 as a whole
+        {"\xC0\xAF", TextEncoding::Windows1252, false, false},               // overlong form
+        {"\xED\xA0\x80", TextEncoding::Windows1252, false, false},           // a surrogate
         {"ends inside \xC3", TextEncoding::Windows1252, false, false},
         {QByteArray("bin\0ary", 7), TextEncoding::Windows1252, false, true},
     };
@@ -113,7 +114,7 @@ TEST(TextProbe, DecidesTheEncodingAsTheTextLayerDoes)
         // The text layer reads the same text.
         TextEncoding layer;
         DecodeText(c.bytes, &layer);
-        EXPECT_EQ(layer, c.encoding) << c.bytes.toStdString();
+        EXPECT_EQ(layer == TextEncoding::Utf8Bom ? TextEncoding::Utf8 : layer, c.encoding) << c.bytes.toStdString();
         // Byte by byte gives the same answer as all at once.
         TextProber prober;
         for (char b : c.bytes)
