@@ -21,6 +21,8 @@
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
 #include "tools/currency/ui/ValKeyForm.h"
+#include "tools/filetools/ui/Form2.h"
+#include "tools/filetools/ui/MainForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -113,6 +115,17 @@ TValKeyForm* TiksuApplication::valKeyForm()
     return m_valKey;
 }
 
+TMainForm* TiksuApplication::kansixForm()
+{
+    // The menu makes the replace window with the file tools window; the
+    // timed message window comes with its first message.
+    if (!m_kansix) {
+        m_replace = std::make_unique<TForm2>();
+        m_kansix = std::make_unique<TMainForm>(outputWindow(), m_replace.get());
+    }
+    return m_kansix.get();
+}
+
 void TiksuApplication::installHooks()
 {
     TMamForm* mam = m_mam.get();
@@ -196,6 +209,7 @@ void TiksuApplication::wireMenu()
             m_mess->hide();
         m_edi3->showEditor();
     });
+    mam->setMenuHandler(QStringLiteral("Kansix1"), [this] { ShowWindow(kansixForm()); });
     mam->setMenuHandler(QStringLiteral("Orbisto1"), [this] { ShowWindow(m_orbisto.get()); });
     mam->setMenuHandler(QStringLiteral("Asetukset1"), [this] {
         ShowWindow(setForm());

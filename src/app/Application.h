@@ -14,9 +14,11 @@ class TAlmForm;
 class TCalForm;
 class TConvForm;
 class TEdi3Form;
+class TForm2;
 class TForm3;
 class TIdentifyForm;
 class TJupiterForm;
+class TMainForm;
 class TMamForm;
 class TMessForm;
 class TOrbistoForm;
@@ -59,6 +61,7 @@ private:
     TIdentifyForm* identifyForm();
     TJupiterForm* jupiterForm();
     TValKeyForm* valKeyForm();
+    TMainForm* kansixForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -77,6 +80,9 @@ private:
     // The almanac, made on first use, and the daily sky view, made at the clock window's show.
     std::unique_ptr<TAlmanacForm> m_almanac;
     std::unique_ptr<TAlmForm> m_alm;
+    // The file tools: kept once made; they use the output window above.
+    std::unique_ptr<TForm2> m_replace;
+    std::unique_ptr<TMainForm> m_kansix;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

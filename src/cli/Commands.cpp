@@ -4,6 +4,7 @@
 #include "cli/CliCommand.h"
 
 std::unique_ptr<CliCommand> MakeBodyCommand();
+std::unique_ptr<CliCommand> MakeFilesCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeStarsCommand();
 std::unique_ptr<CliCommand> MakeIdentifyCommand();
@@ -17,6 +18,7 @@ CliCommandList AllCliCommands()
 {
     CliCommandList commands;
     commands.push_back(MakeBodyCommand());
+    commands.push_back(MakeFilesCommand());
     commands.push_back(MakeRemindCommand());
     // Stars, identification and Jupiter's moons.
     commands.push_back(MakeStarsCommand());

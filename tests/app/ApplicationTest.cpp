@@ -7,6 +7,8 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "platform/session/SingleInstance.h"
+#include "core/ui/Form3.h"
+#include "platform/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "sky/ui/IdentifyForm.h"
 #include "sky/ui/JupiterForm.h"
@@ -17,6 +19,8 @@
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
 #include "tools/currency/ui/ValKeyForm.h"
+#include "tools/filetools/ui/Form2.h"
+#include "tools/filetools/ui/MainForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -288,6 +292,38 @@ TEST_F(Program, ConversionsEntryOpensOneWindowMadeAgainAfterClose)
     EXPECT_TRUE(QTest::qWaitFor([&] { return conv.isNull(); }, 3000));
     entry("Konversiot1")->trigger();
     EXPECT_NE(shown<TConvForm>(), nullptr);
+}
+
+TEST_F(Program, KansixEntryOpensTheFileToolsWithTheirHelpers)
+{
+    ASSERT_TRUE(entry("Kansix1")->isEnabled());
+    entry("Kansix1")->trigger();
+    TMainForm* kansix = shown<TMainForm>();
+    ASSERT_NE(kansix, nullptr);
+    EXPECT_EQ(kansix->windowTitle(), QStringLiteral("Kansix"));
+    // The replace window is made with it, once, and stays hidden until asked for.
+    const auto replaceWindows = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<TForm2*>(w) != nullptr;
+        return n;
+    };
+    EXPECT_EQ(replaceWindows(), 1);
+    EXPECT_EQ(shown<TForm2>(), nullptr);
+    kansix->close();
+    entry("Kansix1")->trigger();
+    EXPECT_EQ(shown<TMainForm>(), kansix);
+    EXPECT_EQ(replaceWindows(), 1);
+    // Its results go to the program's output window.
+    kansix->findChild<QRadioButton*>(QStringLiteral("rbReplace"))->click();
+    EXPECT_NE(shown<TForm2>(), nullptr);
+    kansix->findChild<QRadioButton*>(QStringLiteral("rbFind"))->click();
+    kansix->btOkClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !kansix->running(); }, 5000));
+    TForm3* output = shown<TForm3>();
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->lines().last(), QStringLiteral("0 riviä löytynyt"));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QPrinter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 const QString kSection = QStringLiteral("Form3");
 const QString kKey = QStringLiteral("fMemo");
@@ -53,7 +56,8 @@ QStringList TForm3::lines() const
 
 void TForm3::PrintOutput()
 {
-    QPrinter printer;
+    // The printer's own resolution: the layout below is in printer pixels.
+    QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(QStringLiteral("Tiedostonimien tulostus"));
     if (!Dialogs::print(this, printer))
         return;
@@ -70,8 +74,8 @@ void TForm3::printTo(QPrinter& printer) const
     font.setPointSize(9);
     painter.setFont(font);
     // Positions are laid out for a 300-dpi page.
-    const double sx = std::round(printer.logicalDpiX() / 300.0);
-    const double sy = std::round(printer.logicalDpiY() / 300.0);
+    const double sx = std::max(1.0, std::round(printer.logicalDpiX() / 300.0));
+    const double sy = std::max(1.0, std::round(printer.logicalDpiY() / 300.0));
     painter.drawText(QPointF(200 * sx, 50 * sy), m_folder);
     double y = 150 * sy;
     for (const QString& line : lines()) {
