@@ -147,6 +147,12 @@ public:
             ::close(m_fd);
         m_fd = -1;
     }
+    int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // Closes and reports the close's own error: a delayed write error shows here.
     int close()
     {
@@ -219,9 +225,19 @@ bool copyBytes(int src, int dst, CopyError& error)
     }
 }
 
+// A copy written whole to a temporary file beside its target, waiting for
+// its rename. Its descriptor stays open until the batch is on the disk.
+struct Staged {
+    QByteArray temp;
+    QByteArray target;
+    int fd = -1;
+    dev_t device = 0;
+};
+
 // The copy goes to a temporary file beside the target and is renamed over it
 // only when whole, so a broken run never leaves a torn copy under the real name.
-bool copyFile(const QByteArray& source, const QByteArray& folder, const QByteArray& name, bool sync, CopyError& error)
+bool stageCopy(const QByteArray& source, const QByteArray& folder, const QByteArray& name, Staged& staged,
+               CopyError& error)
 {
     Fd src(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (src.get() < 0) {
@@ -244,14 +260,14 @@ bool copyFile(const QByteArray& source, const QByteArray& folder, const QByteArr
         error = {Stage::WriteCopy, errno};
         return false;
     }
-    auto fail = [&](Stage stage, int err) {
-        error = {stage, err};
+    struct stat made;
+    if (!copyBytes(src.get(), dst.get(), error) || ::fstat(dst.get(), &made) != 0) {
+        if (error.err == 0)
+            error = {Stage::WriteCopy, errno};
         dst.reset();
         ::unlink(temp.constData());
         return false;
-    };
-    if (!copyBytes(src.get(), dst.get(), error))
-        return fail(error.stage, error.err);
+    }
     // Permission bits and times are kept where the file system can hold them;
     // a stick formatted for another system takes neither, and the copy stands.
     mode_t mode = st.st_mode & 0777;
@@ -262,21 +278,18 @@ bool copyFile(const QByteArray& source, const QByteArray& folder, const QByteArr
     (void)::fchmod(dst.get(), mode);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     (void)::futimens(dst.get(), times);
-    if (sync && ::fsync(dst.get()) != 0)
-        return fail(Stage::WriteCopy, errno);
-    if (const int err = dst.close()) {
-        ::unlink(temp.constData());
-        error = {Stage::WriteCopy, err};
-        return false;
-    }
-    if (::rename(temp.constData(), (folder + name).constData()) != 0) {
-        const int err = errno;
-        ::unlink(temp.constData());
-        error = {Stage::ReplaceCopy, err};
-        return false;
-    }
+    staged.temp = temp;
+    staged.target = folder + name;
+    staged.device = made.st_dev;
+    staged.fd = dst.release();
     return true;
 }
+
+// Copies are renamed in batches: one flush of each destination volume puts a
+// whole batch on the disk before any of its renames, at a fraction of the
+// cost of flushing every file alone.
+constexpr size_t kBatchFiles = 64;
+constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 struct Folder {
     QByteArray path;     // ends with "/"
@@ -344,6 +357,8 @@ struct CopyWalk::State {
     std::vector<FileEntry> files;
     size_t nextFile = 0;
     QByteArray madeFolder; // the destination folder known to exist
+    std::vector<std::pair<Staged, CopyLine>> staged;
+    qint64 stagedBytes = 0;
     CopyTotals totals;
     bool finished = false;
 
@@ -370,7 +385,7 @@ struct CopyWalk::State {
         return st.st_dev == destDev && st.st_ino == destIno;
     }
 
-    void readFolder(CopyWalk& walk, const Folder& folder)
+    void readFolder(const Folder& folder)
     {
         current = folder;
         files.clear();
@@ -382,7 +397,7 @@ struct CopyWalk::State {
             line.path = QFile::decodeName(folder.path);
             line.ok = false;
             line.failure = failureText(Stage::ReadFolder, err);
-            emitLine(walk, line);
+            staged.emplace_back(Staged{}, std::move(line));
             return;
         }
         const int fd = ::dirfd(dir);
@@ -442,14 +457,67 @@ struct CopyWalk::State {
                 madeFolder = folder;
             }
         }
+        Staged copy;
         if (ok)
-            ok = copyFile(current.path + file.name, folder, file.name, job.syncEachFile, error);
-        line.ok = ok;
-        if (ok)
-            totals.copiedKB += line.size / 1000;
-        else
+            ok = stageCopy(current.path + file.name, folder, file.name, copy, error);
+        if (!ok) {
+            // Kept in the batch so that the list stays in the walk's order.
+            line.ok = false;
             line.failure = failureText(error.stage, error.err);
-        emitLine(walk, line);
+        }
+        stagedBytes += line.size;
+        staged.emplace_back(std::move(copy), std::move(line));
+        if (!job.durable || staged.size() >= kBatchFiles || stagedBytes >= kBatchBytes)
+            commit(walk);
+    }
+
+    // Puts the waiting copies on the disk, then renames each over its target.
+    void commit(CopyWalk& walk)
+    {
+        std::vector<std::pair<dev_t, int>> flushed; // volume and the flush's error
+        for (auto& [copy, line] : staged) {
+            if (copy.fd < 0) {
+                emitLine(walk, line);
+                continue;
+            }
+            int err = 0;
+            if (job.durable) {
+                auto it =
+                    std::find_if(flushed.begin(), flushed.end(), [&](const auto& f) { return f.first == copy.device; });
+                if (it == flushed.end())
+                    it = flushed.insert(flushed.end(), {copy.device, ::syncfs(copy.fd) == 0 ? 0 : errno});
+                err = it->second;
+            }
+            if (::close(copy.fd) != 0 && err == 0)
+                err = errno;
+            Stage stage = Stage::WriteCopy;
+            if (err == 0 && ::rename(copy.temp.constData(), copy.target.constData()) != 0) {
+                err = errno;
+                stage = Stage::ReplaceCopy;
+            }
+            if (err != 0) {
+                ::unlink(copy.temp.constData());
+                line.ok = false;
+                line.failure = failureText(stage, err);
+            } else {
+                totals.copiedKB += line.size / 1000;
+            }
+            emitLine(walk, line);
+        }
+        staged.clear();
+        stagedBytes = 0;
+    }
+
+    // A walk left before its end leaves no temporary files.
+    void discard()
+    {
+        for (auto& entry : staged) {
+            if (entry.first.fd < 0)
+                continue;
+            ::close(entry.first.fd);
+            ::unlink(entry.first.temp.constData());
+        }
+        staged.clear();
     }
 };
 
@@ -462,7 +530,7 @@ CopyWalk::CopyWalk(const CopyJob& job, std::atomic<bool>* cancel) : d(std::make_
     d->pending.push_back({encodedFolder(job.source), QByteArray()});
 }
 
-CopyWalk::~CopyWalk() = default;
+CopyWalk::~CopyWalk() { d->discard(); }
 
 bool CopyWalk::finished() const { return d->finished; }
 
@@ -473,6 +541,7 @@ bool CopyWalk::step()
     if (d->finished)
         return false;
     if (d->cancel && d->cancel->load()) {
+        d->commit(*this);
         d->totals.cancelled = true;
         d->finished = true;
         return false;
@@ -482,12 +551,13 @@ bool CopyWalk::step()
         return true;
     }
     if (d->pending.empty()) {
+        d->commit(*this);
         d->finished = true;
         return false;
     }
     const Folder folder = d->pending.back();
     d->pending.pop_back();
-    d->readFolder(*this, folder);
+    d->readFolder(folder);
     return true;
 }
 

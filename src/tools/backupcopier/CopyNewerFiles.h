@@ -34,9 +34,10 @@ struct CopyJob {
     QString mask = QStringLiteral("*.*");
     QString exclusions = QStringLiteral(".~|.bak");
     bool subfolders = true;
-    // Each copy reaches the disk before it replaces the previous copy, so a
-    // medium pulled out or a power cut leaves the old copy or the new one.
-    bool syncEachFile = true;
+    // Copies reach the disk before they take their real names (a batch at a
+    // time), so a medium pulled out or a power cut leaves the old copy or the
+    // new one, never a torn file that looks current.
+    bool durable = true;
 };
 
 // One line of the copy list: a file copied, or a copy that failed.
@@ -75,7 +76,9 @@ public:
     bool finished() const;
     const CopyTotals& totals() const;
 
-    // Called for every line of the list, on the thread that runs step().
+    // Called for every line of the list, on the thread that runs step(). Lines
+    // come in the walk's order, a batch of copies at a time once they are
+    // on the disk under their real names.
     CopyLineSink onLine;
 
 private:

@@ -300,10 +300,13 @@ TEST(CopyNewerFiles, CancelStopsBeforeTheNextFile)
     TempDir source, dest;
     for (int i = 1; i <= 5; ++i)
         source.write(QStringLiteral("sub/f%1.txt").arg(i), QByteArray(1500, 'x'));
+    // Without the batched flush every copy is its own batch, listed at once.
+    CopyJob job = jobFor(source, dest);
+    job.durable = false;
     std::atomic<bool> cancel{true}; // a run starts with the flag cleared
     int seen = 0;
     const CopyTotals totals = CopyNewerFiles(
-        jobFor(source, dest),
+        job,
         [&](const CopyLine&) {
             if (++seen == 2)
                 cancel = true;
@@ -315,19 +318,36 @@ TEST(CopyNewerFiles, CancelStopsBeforeTheNextFile)
     EXPECT_EQ(namesIn(dest.file(QStringLiteral("backup/sub"))),
               (QStringList{QStringLiteral("f1.txt"), QStringLiteral("f2.txt")}));
 
-    // In steps, as a window's event loop runs it: a cancel between two steps ends the walk.
+    // In steps, as a window's event loop runs it: a step reads a folder or
+    // copies a file; the copies of a batch cut short by a cancel are kept and listed.
     TempDir dest2;
     std::atomic<bool> flag{false};
     CopyWalk walk(jobFor(source, dest2), &flag);
     QStringList lines;
-    walk.onLine = [&](const CopyLine& line) { lines << line.path; };
-    while (lines.isEmpty() && walk.step()) {
-    }
+    walk.onLine = [&](const CopyLine& line) { lines << QFileInfo(line.path).fileName(); };
+    for (int i = 0; i < 4; ++i) // the top folder, "sub", two files
+        ASSERT_TRUE(walk.step());
+    EXPECT_TRUE(lines.isEmpty());
     flag = true;
     EXPECT_FALSE(walk.step());
     EXPECT_TRUE(walk.finished());
-    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("f1.txt"), QStringLiteral("f2.txt")}));
+    EXPECT_EQ(namesIn(dest2.file(QStringLiteral("backup/sub"))), lines);
     EXPECT_TRUE(walk.totals().cancelled);
+}
+
+TEST(CopyNewerFiles, AbandonedWalkLeavesNoTemporaryFiles)
+{
+    TempDir source, dest;
+    source.write(QStringLiteral("a.txt"), QByteArray("a"));
+    source.write(QStringLiteral("b.txt"), QByteArray("b"));
+    {
+        CopyWalk walk(jobFor(source, dest));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(walk.step());
+        EXPECT_EQ(namesIn(dest.file(QStringLiteral("backup"))).size(), 2); // two copies waiting for their names
+    }
+    EXPECT_TRUE(namesIn(dest.file(QStringLiteral("backup"))).isEmpty());
 }
 
 TEST(CopyNewerFiles, FailedCopyIsListedWithItsReasonAndNotCounted)
