@@ -12,6 +12,7 @@
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/backupcopier/ui/MeterForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include <QApplication>
@@ -85,6 +86,13 @@ TForm3* TiksuApplication::outputWindow()
     return m_output.get();
 }
 
+TMeterForm* TiksuApplication::meterForm()
+{
+    if (!m_meter)
+        m_meter = std::make_unique<TMeterForm>();
+    return m_meter.get();
+}
+
 void TiksuApplication::installHooks()
 {
     TMamForm* mam = m_mam.get();
@@ -123,6 +131,7 @@ void TiksuApplication::wireMenu()
     });
     mam->setMenuHandler(QStringLiteral("Orbisto1"), [this] { ShowWindow(m_orbisto.get()); });
     mam->setMenuHandler(QStringLiteral("Asetukset1"), [this] { ShowWindow(setForm()); });
+    mam->setMenuHandler(QStringLiteral("Raderiv31"), [this] { ShowWindow(meterForm()); });
     mam->setMenuHandler(QStringLiteral("Varmuuskopio1"), [mam] { (new TBckForm(mam))->show(); });
     const auto showTimeCheck = [this] {
         timeForm()->show();

@@ -14,6 +14,7 @@ class TEdi3Form;
 class TForm3;
 class TMamForm;
 class TMessForm;
+class TMeterForm;
 class TOrbistoForm;
 class TPlanetForm;
 class TSetForm;
@@ -43,6 +44,7 @@ private:
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
+    TMeterForm* meterForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -55,6 +57,8 @@ private:
     std::unique_ptr<TOrbistoForm> m_orbisto;
     std::unique_ptr<TPlanetForm> m_planet;
     std::unique_ptr<TForm3> m_output;
+    // Windows made on first use and kept for the run.
+    std::unique_ptr<TMeterForm> m_meter;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

@@ -2,6 +2,7 @@
 // its file to this folder, its factory here and its file to CMakeLists.txt.
 #include "cli/CliCommand.h"
 
+std::unique_ptr<CliCommand> MakeBackupCommand();
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
 std::unique_ptr<CliCommand> MakeTimeCommand();
@@ -9,6 +10,7 @@ std::unique_ptr<CliCommand> MakeTimeCommand();
 CliCommandList AllCliCommands()
 {
     CliCommandList commands;
+    commands.push_back(MakeBackupCommand());
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeRemindCommand());
     commands.push_back(MakeTimeCommand());

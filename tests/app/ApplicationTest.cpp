@@ -1,11 +1,13 @@
 #include "app/Application.h"
 #include "clock/ui/MamForm.h"
+#include "core/AppFolders.h"
 #include "core/MessagePort.h"
 #include "platform/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/backupcopier/ui/MeterForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include "support/TestSupport.h"
@@ -75,6 +77,20 @@ TEST_F(Program, MenuOpensTheWindowsThatExist)
     EXPECT_NE(shown<TBckForm>(), nullptr);
     entry("Tarkistaaika1")->trigger();
     EXPECT_NE(shown<TTimeForm>(), nullptr);
+}
+
+TEST_F(Program, MenuShowsTheBackupCopierMadeOnce)
+{
+    ASSERT_TRUE(entry("Raderiv31")->isEnabled());
+    entry("Raderiv31")->trigger();
+    TMeterForm* copier = shown<TMeterForm>();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->windowTitle(), QStringLiteral("Raderiv3 tiedostokopiointi"));
+    EXPECT_EQ(copier->settingsPath(), DataFolder() + QStringLiteral("settings.ini"));
+    copier->close(); // only hidden
+    EXPECT_EQ(shown<TMeterForm>(), nullptr);
+    entry("Raderiv31")->trigger();
+    EXPECT_EQ(shown<TMeterForm>(), copier);
 }
 
 TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)

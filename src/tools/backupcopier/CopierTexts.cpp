@@ -2,7 +2,7 @@
 
 #include "core/ClockText.h"
 #include "core/DateUtils.h"
-#include "core/Drives.h"
+#include "platform/Drives.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,18 +20,6 @@ QString oneDecimal(qint64 kb, qint64 unit)
     if (rest * 2 > step || (rest * 2 == step && tenths % 2 != 0))
         ++tenths;
     return QStringLiteral("%1.%2").arg(tenths / 10).arg(tenths % 10);
-}
-
-QString existingAncestor(const QString& path)
-{
-    QString p = QFileInfo(path).absoluteFilePath();
-    while (!QFileInfo::exists(p)) {
-        const QString parent = QFileInfo(p).path();
-        if (parent == p)
-            break;
-        p = parent;
-    }
-    return p;
 }
 
 } // namespace
@@ -122,7 +110,7 @@ QString WithTrailingSlash(const QString& folder)
 
 QString VolumeMountPoint(const QString& path)
 {
-    const QStorageInfo volume(existingAncestor(path));
+    const QStorageInfo volume(NearestExistingFolder(path));
     return volume.isValid() ? volume.rootPath() : QString();
 }
 
