@@ -22,6 +22,9 @@ TAboutBoxi::TAboutBoxi(QWidget* parent) : QDialog(parent)
     big.setPointSizeF(big.pointSizeF() * 1.6);
     big.setBold(true);
     ProductName->setFont(big);
+    // Wide enough for the caption in the title bar.
+    ProductName->setMinimumWidth(ProductName->fontMetrics().horizontalAdvance(QStringLiteral("Ohjelma")) * 3);
+    ProductName->setAlignment(Qt::AlignHCenter);
     Version = Named(new QLabel(QStringLiteral("Versio 1b ")), "Version");
 
     // Clicking a contact opens the mail program or the browser.
@@ -54,4 +57,5 @@ TAboutBoxi::TAboutBoxi(QWidget* parent) : QDialog(parent)
     buttons->addWidget(ok);
     buttons->addStretch();
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
