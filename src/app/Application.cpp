@@ -23,6 +23,7 @@
 #include "tools/currency/ui/ValKeyForm.h"
 #include "tools/filetools/ui/Form2.h"
 #include "tools/filetools/ui/MainForm.h"
+#include "tools/backupcopier/ui/MeterForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -126,6 +127,13 @@ TMainForm* TiksuApplication::kansixForm()
     return m_kansix.get();
 }
 
+TMeterForm* TiksuApplication::meterForm()
+{
+    if (!m_meter)
+        m_meter = std::make_unique<TMeterForm>();
+    return m_meter.get();
+}
+
 void TiksuApplication::installHooks()
 {
     TMamForm* mam = m_mam.get();
@@ -215,6 +223,7 @@ void TiksuApplication::wireMenu()
         ShowWindow(setForm());
         ShowWindow(almForm());
     });
+    mam->setMenuHandler(QStringLiteral("Raderiv31"), [this] { ShowWindow(meterForm()); });
     mam->setMenuHandler(QStringLiteral("Varmuuskopio1"), [mam] { (new TBckForm(mam))->show(); });
     const auto showTimeCheck = [this] {
         timeForm()->show();

@@ -21,6 +21,7 @@ class TJupiterForm;
 class TMainForm;
 class TMamForm;
 class TMessForm;
+class TMeterForm;
 class TOrbistoForm;
 class TPlanetForm;
 class TSetForm;
@@ -62,6 +63,7 @@ private:
     TJupiterForm* jupiterForm();
     TValKeyForm* valKeyForm();
     TMainForm* kansixForm();
+    TMeterForm* meterForm();
 
     SingleInstance& m_instance;
     SkyContext m_sky;
@@ -83,6 +85,8 @@ private:
     // The file tools: kept once made; they use the output window above.
     std::unique_ptr<TForm2> m_replace;
     std::unique_ptr<TMainForm> m_kansix;
+    // Windows made on first use and kept for the run.
+    std::unique_ptr<TMeterForm> m_meter;
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;

@@ -3,6 +3,7 @@
 // a command that needs the network goes to NetCommands.cpp instead.
 #include "cli/CliCommand.h"
 
+std::unique_ptr<CliCommand> MakeBackupCommand();
 std::unique_ptr<CliCommand> MakeBodyCommand();
 std::unique_ptr<CliCommand> MakeFilesCommand();
 std::unique_ptr<CliCommand> MakeRemindCommand();
@@ -17,6 +18,7 @@ std::unique_ptr<CliCommand> MakeMittanoCommand();
 CliCommandList AllCliCommands()
 {
     CliCommandList commands;
+    commands.push_back(MakeBackupCommand());
     commands.push_back(MakeBodyCommand());
     commands.push_back(MakeFilesCommand());
     commands.push_back(MakeRemindCommand());

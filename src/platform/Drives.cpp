@@ -4,10 +4,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
-namespace {
-// The nearest existing folder of a path: a backup folder that is not yet
-// made still belongs to the volume of its parent.
-QString existingAncestor(const QString& path)
+QString NearestExistingFolder(const QString& path)
 {
     QFileInfo info(path);
     QString p = info.absoluteFilePath();
@@ -19,13 +16,12 @@ QString existingAncestor(const QString& path)
     }
     return p;
 }
-} // namespace
 
 bool DiskInDrive(const QString& path)
 {
     if (path.isEmpty())
         return false;
-    const QStorageInfo volume(existingAncestor(path));
+    const QStorageInfo volume(NearestExistingFolder(path));
     return volume.isValid() && volume.isReady() && volume.bytesTotal() > 0;
 }
 
@@ -35,7 +31,7 @@ bool DriveReady(const QString& path, bool* noDisk)
         *noDisk = false;
     if (path.isEmpty() || QDir::isRelativePath(path))
         return false;
-    const QStorageInfo volume(existingAncestor(path));
+    const QStorageInfo volume(NearestExistingFolder(path));
     if (!volume.isValid())
         return false;
     bool ready = volume.isReady() && volume.bytesTotal() > 0;

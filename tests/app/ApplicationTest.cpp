@@ -5,6 +5,7 @@
 #include "core/AppFolders.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
+#include "core/AppFolders.h"
 #include "core/MessagePort.h"
 #include "platform/session/SingleInstance.h"
 #include "core/ui/Form3.h"
@@ -21,6 +22,7 @@
 #include "tools/currency/ui/ValKeyForm.h"
 #include "tools/filetools/ui/Form2.h"
 #include "tools/filetools/ui/MainForm.h"
+#include "tools/backupcopier/ui/MeterForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -106,6 +108,20 @@ TEST_F(Program, MenuOpensTheWindowsThatExist)
     EXPECT_NE(shown<TBckForm>(), nullptr);
     entry("Tarkistaaika1")->trigger();
     EXPECT_NE(shown<TTimeForm>(), nullptr);
+}
+
+TEST_F(Program, MenuShowsTheBackupCopierMadeOnce)
+{
+    ASSERT_TRUE(entry("Raderiv31")->isEnabled());
+    entry("Raderiv31")->trigger();
+    TMeterForm* copier = shown<TMeterForm>();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->windowTitle(), QStringLiteral("Raderiv3 tiedostokopiointi"));
+    EXPECT_EQ(copier->settingsPath(), DataFolder() + QStringLiteral("settings.ini"));
+    copier->close(); // only hidden
+    EXPECT_EQ(shown<TMeterForm>(), nullptr);
+    entry("Raderiv31")->trigger();
+    EXPECT_EQ(shown<TMeterForm>(), copier);
 }
 
 TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)
