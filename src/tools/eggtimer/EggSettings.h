@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class IniFile;
+
+// The egg timer's keys in section "EggForm" of settings.ini. Absent keys
+// (and "-1") read as empty texts; the position "fEgg" belongs to the window.
+struct EggTimes {
+    QString hours, minutes, seconds;
+    bool operator==(const EggTimes&) const = default;
+};
+
+struct EggSettings {
+    QString sound;          // "EggSnd"
+    QString repetitions;    // "EggMax"
+    bool stopwatch = true;  // "StopWatch": "0" is the countdown, anything else the stopwatch
+    EggTimes stopwatchTime; // "EggHrs", "EggMin", "EggSec"
+    EggTimes countdownTime; // "AlHrs", "AlMin", "AlSec"
+};
+
+// What closing and "&Stop" write: the sound, the repetitions, the mode, and
+// the three boxes as that mode's time.
+struct EggSaveValues {
+    QString sound;
+    QString repetitions;
+    bool stopwatch = true;
+    EggTimes boxes;
+};
+
+inline QString EggSection() { return QStringLiteral("EggForm"); }
+EggSettings ReadEggSettings(const IniFile& ini);
+bool WriteEggSettings(const IniFile& ini, const EggSaveValues& values);
+
+// The sound combo: the designed text first, then the sounds added at the first show.
+const QStringList& EggSoundItems();
+
+// Limits of the boxes' arrows and of the repetition box.
+inline constexpr int kEggHoursMax = 1440;
+inline constexpr int kEggMinutesMax = 60;
+inline constexpr int kEggRepetitionsMax = 20;
+inline constexpr int kEggRepetitionsLength = 2;
+
+// The text an arrow click leaves in a box: the box's number moved by `step`
+// and held within the limits; a box without a number counts from `low`.
+QString StepBoxText(const QString& text, int step, int low, int high);
