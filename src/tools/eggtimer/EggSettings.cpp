@@ -1,5 +1,6 @@
 #include "tools/eggtimer/EggSettings.h"
 
+#include "core/Geometry.h"
 #include "core/IniFile.h"
 #include "core/TextUtils.h"
 
@@ -46,6 +47,18 @@ bool WriteEggSettings(const IniFile& ini, const EggSaveValues& v)
     ok = ini.writeString(section, kMinutes[mode], v.boxes.minutes) && ok;
     ok = ini.writeString(section, kHours[mode], v.boxes.hours) && ok;
     return ok;
+}
+
+EggPlace EggWindowPlace(const QString& storedPlace, int clockTop, int clockLeft, int clockHeight)
+{
+    if (const auto g = ParseGeometry(storedPlace, GeometryLayout::ConstTopLeft))
+        return {g->top, g->left};
+    return {clockTop + clockHeight, clockLeft};
+}
+
+QString FormatEggPlace(const EggPlace& place)
+{
+    return FormatGeometry({place.top, place.left, {}, {}}, GeometryLayout::ConstTopLeft);
 }
 
 const QStringList& EggSoundItems()

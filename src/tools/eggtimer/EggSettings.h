@@ -30,8 +30,22 @@ struct EggSaveValues {
 };
 
 inline QString EggSection() { return QStringLiteral("EggForm"); }
+inline QString EggPlaceKey() { return QStringLiteral("fEgg"); }
 EggSettings ReadEggSettings(const IniFile& ini);
 bool WriteEggSettings(const IniFile& ini, const EggSaveValues& values);
+
+// Where the window opens: the stored "fEgg" (0,top,left), or just below
+// the clock window when there is none.
+struct EggPlace {
+    int top = 0;
+    int left = 0;
+    bool operator==(const EggPlace&) const = default;
+};
+EggPlace EggWindowPlace(const QString& storedPlace, int clockTop, int clockLeft, int clockHeight);
+QString FormatEggPlace(const EggPlace& place);
+// The window's size on a 120-dpi screen.
+inline constexpr int kEggHeight120 = 233;
+inline constexpr int kEggWidth120 = 170;
 
 // The sound combo: the designed text first, then the sounds added at the first show.
 const QStringList& EggSoundItems();

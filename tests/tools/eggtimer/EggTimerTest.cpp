@@ -536,6 +536,19 @@ TEST(EggBoxes, ArrowsKeepToTheirLimits)
         EXPECT_EQ(StepBoxText(QString::fromUtf8(c.text), c.step, c.low, c.high), QString::fromUtf8(c.result)) << c.text;
 }
 
+TEST(EggPlaceKey, StoredOrBelowTheClockWindow)
+{
+    struct Case {
+        const char* stored;
+        EggPlace place;
+    } cases[] = {
+        {"0,120,900", {120, 900}}, {"-1", {305, 1800}}, {"", {305, 1800}}, {"0,x,5", {305, 1800}}, {"0,7", {305, 1800}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EggWindowPlace(QString::fromLatin1(c.stored), 100, 1800, 205), c.place) << c.stored;
+    EXPECT_EQ(FormatEggPlace({120, 900}), QStringLiteral("0,120,900"));
+}
+
 TEST(EggSounds, EveryItemIsAShippedSound)
 {
     ASSERT_EQ(EggSoundItems().size(), 8);
