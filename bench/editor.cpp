@@ -1,5 +1,5 @@
 // The editor's whole-memo commands on a large file (20,000 lines, about
-// 1 MB): the marks on and off, a search that runs to the end, the INI code
+// 850,000 characters): the marks on and off, a search that runs to the end, the INI code
 // lines, and the save with its backup copy; and the egg timer's second.
 #include "tools/editor/EditorFile.h"
 #include "tools/editor/EditorText.h"
