@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "clock/ui/AnalogClock.h"
 #include "clock/ui/MamForm.h"
 #include "core/ui/Form3.h"
 #include "platform/SingleInstance.h"
@@ -12,6 +13,8 @@
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/editor/ui/EdiForm.h"
+#include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include <QApplication>
@@ -27,6 +30,9 @@ TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instan
 
 TiksuApplication::~TiksuApplication()
 {
+    // The egg timer waits for its alarm threads before anything else goes.
+    m_egg.reset();
+    delete m_edi.data();
     delete m_set.data();
     delete m_time.data();
 }
@@ -49,6 +55,7 @@ void TiksuApplication::start()
     installHooks();
     wireSky();
     wireMenu();
+    wireTools();
     connect(&m_instance, &SingleInstance::showRequested, m_mam.get(), &TMamForm::trayLeftClick);
     m_mam->show();
 }
@@ -100,6 +107,7 @@ void TiksuApplication::installHooks()
         TAlarm::Start(file, QString::number(count), mess->visibleFlag());
     };
     editorHooks.openReadMe = [mam] { mam->openReadMe(); };
+    editorHooks.showTextEditor = [this] { showTextEditor(); };
     m_edi3->setHooks(editorHooks);
     m_edi3->setListLineWidth(mam->settings().listLineWidth);
     m_edi3->setListLineLimit(mam->settings().listLineLimit);
@@ -131,4 +139,29 @@ void TiksuApplication::wireMenu()
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
+}
+
+TEdiForm* TiksuApplication::ediForm() const { return m_edi.data(); }
+
+void TiksuApplication::showTextEditor()
+{
+    if (!m_edi)
+        m_edi = new TEdiForm();
+    ShowWindow(m_edi);
+}
+
+void TiksuApplication::wireTools()
+{
+    TMamForm* mam = m_mam.get();
+    mam->setMenuHandler(QStringLiteral("Editori1"), [this] { showTextEditor(); });
+    mam->setMenuHandler(QStringLiteral("Munakello1"), [this] {
+        if (!m_egg)
+            m_egg = std::make_unique<TEggForm>();
+        m_egg->showEgg(m_mam->frameGeometry());
+    });
+    // The egg timer has no timer of its own: the clock's second counts it.
+    connect(mam->face().AMClock1, &TAMClock::secondTick, this, [this] {
+        if (m_egg)
+            m_egg->clockSecond();
+    });
 }

@@ -11,6 +11,8 @@ class QWidget;
 class SingleInstance;
 class TCalForm;
 class TEdi3Form;
+class TEdiForm;
+class TEggForm;
 class TForm3;
 class TMamForm;
 class TMessForm;
@@ -35,11 +37,16 @@ public:
 
     TMamForm* mamForm() const { return m_mam.get(); }
     TMessForm* messForm() const { return m_mess.get(); }
+    // The text editor and the egg timer; null until first opened.
+    TEdiForm* ediForm() const;
+    TEggForm* eggForm() const { return m_egg.get(); }
 
 private:
     void wireMenu();
     void wireSky();
     void installHooks();
+    void wireTools();
+    void showTextEditor();
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
@@ -58,6 +65,10 @@ private:
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;
+    // The text editor goes when closed; the egg timer is made on first use,
+    // only hidden, and destroyed first, with its alarm threads.
+    QPointer<TEdiForm> m_edi;
+    std::unique_ptr<TEggForm> m_egg;
 };
 
 // Brings a window to the front, showing it when hidden.

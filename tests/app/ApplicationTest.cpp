@@ -1,11 +1,16 @@
 #include "app/Application.h"
+#include "clock/ui/AnalogClock.h"
 #include "clock/ui/MamForm.h"
 #include "core/MessagePort.h"
 #include "platform/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
+#include "reminders/ui/Edi3Form.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
+#include "tools/editor/ui/EdiForm.h"
+#include "tools/eggtimer/EggTimer.h"
+#include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 
 #include "support/TestSupport.h"
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -97,6 +103,55 @@ TEST_F(Program, BodyButtonShowsTheBodyWindowForTheTypedPlace)
     sky->findChild<QPushButton*>(QStringLiteral("Moon"))->click();
     EXPECT_NE(body->Edit11->text(), northern);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(Program, EditorOpensFromTheMenuAndTheReminderEditor)
+{
+    ASSERT_TRUE(entry("Editori1")->isEnabled());
+    entry("Editori1")->trigger();
+    QPointer<TEdiForm> editor = shown<TEdiForm>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editori"));
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+
+    // The reminder editor's "Ta&rkista" makes a new one.
+    entry("Muistutukset1")->trigger();
+    QWidget* reminders = shown<TEdi3Form>();
+    ASSERT_NE(reminders, nullptr);
+    QAction* check = reminders->findChild<QAction*>(QStringLiteral("mnCheck"));
+    ASSERT_TRUE(check && check->isEnabled());
+    check->trigger();
+    EXPECT_NE(shown<TEdiForm>(), nullptr);
+    EXPECT_EQ(app->ediForm(), shown<TEdiForm>());
+}
+
+TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
+{
+    ASSERT_TRUE(entry("Munakello1")->isEnabled());
+    EXPECT_EQ(app->eggForm(), nullptr);
+    entry("Munakello1")->trigger();
+    TEggForm* egg = shown<TEggForm>();
+    ASSERT_NE(egg, nullptr);
+    const QRect clock = app->mamForm()->frameGeometry();
+    EXPECT_EQ(egg->pos(), QPoint(clock.x(), clock.y() + clock.height()));
+
+    egg->findChild<QPushButton*>(QStringLiteral("btStart"))->click();
+    TAMClock* analog = app->mamForm()->face().AMClock1;
+    for (int i = 0; i < 60; ++i)
+        analog->tick();
+    const EggTimes boxes{egg->findChild<QLineEdit*>(QStringLiteral("edHours"))->text(),
+                         egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(),
+                         egg->findChild<QLineEdit*>(QStringLiteral("edSeconds"))->text()};
+    EXPECT_EQ(boxes, (EggTimes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("00")}));
+
+    // Closed, it is only hidden: the menu shows the same window again.
+    egg->close();
+    analog->tick();
+    entry("Munakello1")->trigger();
+    EXPECT_EQ(shown<TEggForm>(), egg);
+    EXPECT_EQ(egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -46,6 +46,8 @@ TEdiForm::TEdiForm(QWidget* parent) : QMainWindow(parent)
 
 TEdiForm::~TEdiForm() = default;
 
+TFindDialog* TEdiForm::findDialog() const { return FindDialog1.data(); }
+
 QAction* TEdiForm::action(const QString& objectName) const { return findChild<QAction*>(objectName); }
 
 QFont TEdiForm::EditorFont(const QString& name, int pointSize)

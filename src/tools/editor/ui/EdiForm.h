@@ -30,7 +30,7 @@ public:
     // The memo's text as typed: lines joined with "\n", no-break spaces kept.
     QString memoText() const;
     QLineEdit* fileNameBox() const { return edFname; }
-    TFindDialog* findDialog() const { return FindDialog1; }
+    TFindDialog* findDialog() const;
     QAction* action(const QString& objectName) const;
 
     // Handlers, public so tests drive them as the menu does.
