@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 using testsupport::TempDir;
 
@@ -134,8 +135,10 @@ TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
     entry("Munakello1")->trigger();
     TEggForm* egg = shown<TEggForm>();
     ASSERT_NE(egg, nullptr);
+    // Just below the clock window, which stands at the screen's right edge: moved left onto the screen.
     const QRect clock = app->mamForm()->frameGeometry();
-    EXPECT_EQ(egg->pos(), QPoint(clock.x(), clock.y() + clock.height()));
+    EXPECT_EQ(egg->y(), clock.y() + clock.height());
+    EXPECT_TRUE(egg->screen()->availableGeometry().contains(egg->frameGeometry()));
 
     egg->findChild<QPushButton*>(QStringLiteral("btStart"))->click();
     TAMClock* analog = app->mamForm()->face().AMClock1;

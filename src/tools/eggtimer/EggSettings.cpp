@@ -61,6 +61,16 @@ QString FormatEggPlace(const EggPlace& place)
     return FormatGeometry({place.top, place.left, {}, {}}, GeometryLayout::ConstTopLeft);
 }
 
+EggPlace KeepOnScreen(const EggPlace& place, const QSize& size, const QRect& screen)
+{
+    if (!screen.isValid())
+        return place;
+    // The right and bottom edges first, so that the top left corner wins.
+    const int left = std::max(std::min(place.left, screen.x() + screen.width() - size.width()), screen.x());
+    const int top = std::max(std::min(place.top, screen.y() + screen.height() - size.height()), screen.y());
+    return {top, left};
+}
+
 const QStringList& EggSoundItems()
 {
     static const QStringList items{QStringLiteral("Qtc.wav"),   QStringLiteral("bird.wav"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,10 @@ struct EggPlace {
 };
 EggPlace EggWindowPlace(const QString& storedPlace, int clockTop, int clockLeft, int clockHeight);
 QString FormatEggPlace(const EggPlace& place);
+// The place moved just enough for a window of `size` (its frame included) to
+// lie on the screen's free area; a window larger than the area keeps its top
+// left corner on it.
+EggPlace KeepOnScreen(const EggPlace& place, const QSize& size, const QRect& screen);
 // The window's size on a 120-dpi screen.
 inline constexpr int kEggHeight120 = 233;
 inline constexpr int kEggWidth120 = 170;

@@ -462,6 +462,26 @@ TEST(EggPlaceKey, StoredOrBelowTheClockWindow)
     EXPECT_EQ(FormatEggPlace({120, 900}), QStringLiteral("0,120,900"));
 }
 
+TEST(EggPlaceKey, KeptOnTheScreen)
+{
+    // A screen of 1600 by 1000 whose free area starts below a 30-pixel panel.
+    const QRect screen(0, 30, 1600, 970);
+    const QSize window(200, 240);
+    struct Case {
+        EggPlace place, kept;
+    } cases[] = {
+        {{305, 1486}, {305, 1400}}, // below a clock window at the right edge
+        {{900, 100}, {760, 100}},   // below the bottom
+        {{-50, -20}, {30, 0}},      // above and left of the free area
+        {{305, 700}, {305, 700}},   // on the screen already
+        {{760, 1400}, {760, 1400}}, // touching both edges
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KeepOnScreen(c.place, window, screen), c.kept) << c.place.top << "," << c.place.left;
+    EXPECT_EQ(KeepOnScreen({5, 5}, QSize(2000, 2000), screen), (EggPlace{30, 0}));
+    EXPECT_EQ(KeepOnScreen({5, 5}, window, QRect()), (EggPlace{5, 5}));
+}
+
 TEST(EggSounds, EveryItemIsAShippedSound)
 {
     ASSERT_EQ(EggSoundItems().size(), 8);

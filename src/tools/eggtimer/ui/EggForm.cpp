@@ -10,14 +10,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
+constexpr int kFrameWaitMs = 300;
+
 IniFile settingsFile() { return IniFile(DataFolder() + QStringLiteral("settings.ini")); }
 
 void setText(QLineEdit* box, const QString& text)
@@ -133,6 +137,11 @@ void TEggForm::FormCreate()
     btStart = Named(new QPushButton(QStringLiteral("&Aloita"), this), "btStart");
     btStop = Named(new QPushButton(QStringLiteral("&Stop"), this), "btStop");
     btReset = Named(new QPushButton(QStringLiteral("&Nollaus"), this), "btReset");
+    // As wide as their captions: three buttons share the narrow window.
+    for (QPushButton* b : {btStart, btStop, btReset}) {
+        b->setAutoDefault(false);
+        b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
     grid->addWidget(btStart, 5, 0);
     grid->addWidget(btStop, 5, 1);
     grid->addWidget(btReset, 5, 2);
@@ -207,10 +216,25 @@ void TEggForm::showEgg(const QRect& clockWindowFrame)
     const EggPlace place = EggWindowPlace(ini.readString(EggSection(), EggPlaceKey(), QStringLiteral("-1")),
                                           clockWindowFrame.y(), clockWindowFrame.x(), clockWindowFrame.height());
     move(place.left, place.top);
+    // Below a clock window at the screen's edge the window would be cut off.
+    // Its frame is known only once shown, and on some desktops a moment later.
+    const QScreen* s = QGuiApplication::screenAt(clockWindowFrame.center());
+    keepOnScreen(s ? s : QGuiApplication::primaryScreen());
     m_timer->Show(ReadEggSettings(ini));
     show();
     raise();
     activateWindow();
+    keepOnScreen(screen());
+    QTimer::singleShot(kFrameWaitMs, this, [this] { keepOnScreen(screen()); });
+}
+
+void TEggForm::keepOnScreen(const QScreen* onScreen)
+{
+    if (!onScreen)
+        return;
+    const EggPlace kept = KeepOnScreen({y(), x()}, frameGeometry().size(), onScreen->availableGeometry());
+    if (kept.left != x() || kept.top != y())
+        move(kept.left, kept.top);
 }
 
 void TEggForm::clockSecond() { m_timer->Tick(); }

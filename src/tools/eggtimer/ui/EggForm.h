@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScreen;
 class TUpDown;
 
 // The egg timer: a countdown alarm and a stopwatch counted by the clock
@@ -55,6 +56,7 @@ private:
     void showView();
     void boxesEdited();
     void saveSettings();
+    void keepOnScreen(const QScreen* onScreen);
 
     std::unique_ptr<EggClock> m_ownClock;
     std::unique_ptr<EggTimer> m_timer;

@@ -9,10 +9,12 @@
 #include "tools/eggtimer/EggFakes.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -23,7 +25,7 @@ using namespace eggfakes;
 namespace {
 
 // The clock window as the egg timer sees it: its frame on the screen.
-const QRect kClockFrame(1400, 100, 116, 205);
+const QRect kClockFrame(300, 100, 116, 205);
 
 class EggWindow : public ::testing::Test {
 protected:
@@ -103,7 +105,7 @@ TEST_F(EggWindow, CountdownFrom0105SoundsAfter65SecondsAndPutsTheBoxesBack)
     form->showEgg(kClockFrame);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Munakello"));
     // No stored place: just below the clock window.
-    EXPECT_EQ(form->pos(), QPoint(1400, 305));
+    EXPECT_EQ(form->pos(), QPoint(300, 305));
     EXPECT_TRUE(child<QRadioButton>("rbStopwatch")->isChecked());
     EXPECT_FALSE(alarmControlsShown());
 
@@ -186,7 +188,7 @@ TEST_F(EggWindow, StopwatchShowsAMinuteAfter60Seconds)
     EXPECT_EQ(key("EggMin"), QStringLiteral("1"));
     EXPECT_EQ(key("EggSec"), QStringLiteral("00"));
     EXPECT_EQ(key("StopWatch"), QStringLiteral("1"));
-    EXPECT_EQ(key("fEgg"), QStringLiteral("0,305,1400"));
+    EXPECT_EQ(key("fEgg"), QStringLiteral("0,305,300"));
     seconds(5);
     EXPECT_EQ(boxes(), times("0", "1", "00"));
     click("btReset");
@@ -296,6 +298,16 @@ TEST_F(EggWindow, ArrowsKeepToTheirLimitsAndRestDuringARun)
     EXPECT_EQ(box("edMinutes")->text(), QStringLiteral("6"));
     seconds();
     EXPECT_EQ(boxes(), times("0", "5", "59"));
+}
+
+TEST_F(EggWindow, BelowAClockWindowAtTheScreensEdgeItStaysOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect clockWindow(screen.right() - 115, screen.top(), 116, 205);
+    form->showEgg(clockWindow);
+    EXPECT_EQ(form->y(), clockWindow.bottom() + 1);
+    EXPECT_EQ(form->frameGeometry().right(), screen.right());
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
 }
 
 TEST_F(EggWindow, TestButtonPlaysTheChosenSoundOnce)
