@@ -1,3 +1,4 @@
+// The text editor: the program's own INI, text and script files, and the sound-file maker.
 #pragma once
 
 #include "tools/editor/EditorFile.h"
@@ -15,7 +16,6 @@ class QPrinter;
 class QProgressBar;
 class TFindDialog;
 
-// The text editor for the program's own INI, text and script files.
 // "Editori": a memo with a file name box, font boxes and menus to open, save
 // with a one-step backup, undo that save, search, print, show tabs and empty
 // lines, write INI code lines and make a sound file. Made on demand and

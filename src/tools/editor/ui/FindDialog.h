@@ -1,3 +1,4 @@
+// The text editor's find dialog: a search text and "Etsi seuraava".
 #pragma once
 
 #include <QDialog>

@@ -1,3 +1,4 @@
+// The egg timer window: a countdown alarm and a stopwatch counted by the clock window's second.
 #pragma once
 
 #include "tools/eggtimer/EggAlarm.h"

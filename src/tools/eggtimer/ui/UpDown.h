@@ -1,3 +1,4 @@
+// Up and down arrows that step the number in a box within its limits.
 #pragma once
 
 #include <QWidget>
