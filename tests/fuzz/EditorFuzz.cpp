@@ -15,10 +15,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!loaded.ok)
         fuzz::Fail("a readable file does not load");
 
-    // What the memo showed comes back when the saved bytes are loaded again.
+    // The memo breaks lines at a lone CR and at the separators of its
+    // document as well; what it then shows comes back when the saved bytes
+    // are loaded again.
+    QString memo = loaded.text;
+    for (QChar& c : memo) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1)
+            c = QLatin1Char('\n');
+    }
     for (const char* name : {"x.ini", "x.sh", "x.txt"}) {
-        const QByteArray saved = EncodeForSave(loaded.text, QString::fromLatin1(name), &bytes);
-        if (SplitLines(DecodeText(saved)).join(QLatin1Char('\n')) != loaded.text)
+        const QByteArray saved = EncodeForSave(memo, QString::fromLatin1(name), &bytes);
+        if (SplitLines(DecodeText(saved)).join(QLatin1Char('\n')) != memo)
             fuzz::Fail("a saved memo reads back changed");
     }
 
