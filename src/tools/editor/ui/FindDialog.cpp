@@ -2,11 +2,10 @@
 
 #include "core/ui/Named.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
 {
@@ -22,16 +21,13 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
     btNext->setEnabled(false);
     btCancel = Named(new QPushButton(QStringLiteral("Peruuta"), this), "btCancel");
 
-    auto* row = new QHBoxLayout;
-    row->addWidget(label);
-    row->addWidget(edFind, 1);
-    auto* buttons = new QVBoxLayout;
-    buttons->addWidget(btNext);
-    buttons->addWidget(btCancel);
-    buttons->addStretch();
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(row, 1);
-    layout->addLayout(buttons);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(edFind, 0, 1);
+    layout->addWidget(btNext, 0, 2);
+    layout->addWidget(btCancel, 1, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setRowStretch(2, 1);
 
     connect(edFind, &QLineEdit::textChanged, this, [this](const QString& t) { btNext->setEnabled(!t.isEmpty()); });
     connect(btNext, &QPushButton::clicked, this, [this] {
