@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "clock/ui/AnalogClock.h"
 #include "clock/ui/MamForm.h"
 #include "core/AppFolders.h"
 #include "core/MessagePort.h"
@@ -24,6 +25,8 @@
 #include "tools/filetools/ui/Form2.h"
 #include "tools/filetools/ui/MainForm.h"
 #include "tools/backupcopier/ui/MeterForm.h"
+#include "tools/editor/ui/EdiForm.h"
+#include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -40,6 +43,9 @@ TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instan
 
 TiksuApplication::~TiksuApplication()
 {
+    // The egg timer waits for its alarm threads before anything else goes.
+    m_egg.reset();
+    delete m_edi.data();
     // The converter saves its rates whenever it closes, the program's end included.
     if (m_valKey)
         m_valKey->close();
@@ -71,6 +77,7 @@ void TiksuApplication::start()
     wireStars();
     wireMenu();
     wireAlmanac();
+    wireTools();
     connect(&m_instance, &SingleInstance::showRequested, m_mam.get(), &TMamForm::trayLeftClick);
     m_mam->show();
 }
@@ -149,6 +156,7 @@ void TiksuApplication::installHooks()
         TAlarm::Start(file, QString::number(count), mess->visibleFlag());
     };
     editorHooks.openReadMe = [mam] { mam->openReadMe(); };
+    editorHooks.showTextEditor = [this] { showTextEditor(); };
     m_edi3->setHooks(editorHooks);
     m_edi3->setListLineWidth(mam->settings().listLineWidth);
     m_edi3->setListLineLimit(mam->settings().listLineLimit);
@@ -276,5 +284,30 @@ void TiksuApplication::wireAlmanac()
         view->RefreshDailyView(stored.latPos, stored.lonPos);
         if (m_mam->settings().planet)
             view->CheckPlanets();
+    });
+}
+
+TEdiForm* TiksuApplication::ediForm() const { return m_edi.data(); }
+
+void TiksuApplication::showTextEditor()
+{
+    if (!m_edi)
+        m_edi = new TEdiForm();
+    ShowWindow(m_edi);
+}
+
+void TiksuApplication::wireTools()
+{
+    TMamForm* mam = m_mam.get();
+    mam->setMenuHandler(QStringLiteral("Editori1"), [this] { showTextEditor(); });
+    mam->setMenuHandler(QStringLiteral("Munakello1"), [this] {
+        if (!m_egg)
+            m_egg = std::make_unique<TEggForm>();
+        m_egg->showEgg(m_mam->frameGeometry());
+    });
+    // The egg timer has no timer of its own: the clock's second counts it.
+    connect(mam->face().AMClock1, &TAMClock::secondTick, this, [this] {
+        if (m_egg)
+            m_egg->clockSecond();
     });
 }

@@ -15,6 +15,8 @@ class TCalForm;
 class TConvForm;
 class TEdi3Form;
 class TForm2;
+class TEdiForm;
+class TEggForm;
 class TForm3;
 class TIdentifyForm;
 class TJupiterForm;
@@ -45,6 +47,9 @@ public:
 
     TMamForm* mamForm() const { return m_mam.get(); }
     TMessForm* messForm() const { return m_mess.get(); }
+    // The text editor and the egg timer; null until first opened.
+    TEdiForm* ediForm() const;
+    TEggForm* eggForm() const { return m_egg.get(); }
 
 private:
     void wireMenu();
@@ -53,6 +58,8 @@ private:
     void wireAlmanac();
     TAlmanacForm* almanacForm();
     TAlmForm* almForm();
+    void wireTools();
+    void showTextEditor();
     TSetForm* setForm();
     TTimeForm* timeForm();
     TForm3* outputWindow();
@@ -93,6 +100,10 @@ private:
     // The currency converter: at most one, made again after it is closed.
     QPointer<TValKeyForm> m_valKey;
     QPointer<TConvForm> m_conv;
+    // The text editor goes when closed; the egg timer is made on first use,
+    // only hidden, and destroyed first, with its alarm threads.
+    QPointer<TEdiForm> m_edi;
+    std::unique_ptr<TEggForm> m_egg;
 };
 
 // Brings a window to the front, showing it when hidden.

@@ -1,5 +1,6 @@
 #include "app/Application.h"
 #include "astro/JupiterMoons.h"
+#include "clock/ui/AnalogClock.h"
 #include "clock/ui/MamForm.h"
 #include "core/ClockText.h"
 #include "core/AppFolders.h"
@@ -23,6 +24,13 @@
 #include "tools/filetools/ui/Form2.h"
 #include "tools/filetools/ui/MainForm.h"
 #include "tools/backupcopier/ui/MeterForm.h"
+#include "reminders/ui/Edi3Form.h"
+#include "sky/ui/OrbistoForm.h"
+#include "sky/ui/PlanetForm.h"
+#include "sky/ui/SetForm.h"
+#include "tools/editor/ui/EdiForm.h"
+#include "tools/eggtimer/EggTimer.h"
+#include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 
@@ -42,6 +50,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QScreen>
 
 using testsupport::TempDir;
 
@@ -340,6 +349,55 @@ TEST_F(Program, KansixEntryOpensTheFileToolsWithTheirHelpers)
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->lines().last(), QStringLiteral("0 riviä löytynyt"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+TEST_F(Program, EditorOpensFromTheMenuAndTheReminderEditor)
+{
+    ASSERT_TRUE(entry("Editori1")->isEnabled());
+    entry("Editori1")->trigger();
+    QPointer<TEdiForm> editor = shown<TEdiForm>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Editori"));
+    editor->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull());
+
+    // The reminder editor's "Ta&rkista" makes a new one.
+    entry("Muistutukset1")->trigger();
+    QWidget* reminders = shown<TEdi3Form>();
+    ASSERT_NE(reminders, nullptr);
+    QAction* check = reminders->findChild<QAction*>(QStringLiteral("mnCheck"));
+    ASSERT_TRUE(check && check->isEnabled());
+    check->trigger();
+    EXPECT_NE(shown<TEdiForm>(), nullptr);
+    EXPECT_EQ(app->ediForm(), shown<TEdiForm>());
+}
+
+TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
+{
+    ASSERT_TRUE(entry("Munakello1")->isEnabled());
+    EXPECT_EQ(app->eggForm(), nullptr);
+    entry("Munakello1")->trigger();
+    TEggForm* egg = shown<TEggForm>();
+    ASSERT_NE(egg, nullptr);
+    // Just below the clock window, which stands at the screen's right edge: moved left onto the screen.
+    const QRect clock = app->mamForm()->frameGeometry();
+    EXPECT_EQ(egg->y(), clock.y() + clock.height());
+    EXPECT_TRUE(egg->screen()->availableGeometry().contains(egg->frameGeometry()));
+
+    egg->findChild<QPushButton*>(QStringLiteral("btStart"))->click();
+    TAMClock* analog = app->mamForm()->face().AMClock1;
+    for (int i = 0; i < 60; ++i)
+        analog->tick();
+    const EggTimes boxes{egg->findChild<QLineEdit*>(QStringLiteral("edHours"))->text(),
+                         egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(),
+                         egg->findChild<QLineEdit*>(QStringLiteral("edSeconds"))->text()};
+    EXPECT_EQ(boxes, (EggTimes{QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("00")}));
+
+    // Closed, it is only hidden: the menu shows the same window again.
+    egg->close();
+    analog->tick();
+    entry("Munakello1")->trigger();
+    EXPECT_EQ(shown<TEggForm>(), egg);
+    EXPECT_EQ(egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(), QStringLiteral("1"));
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace {
 std::optional<QString> g_nextFile;
 std::optional<QString> g_nextFolder;
 std::optional<std::pair<bool, QString>> g_nextPrint;
+Dialogs::FileRequest g_lastFileRequest;
 
 template <typename T> std::optional<T> take(std::optional<T>& slot)
 {
@@ -90,6 +91,7 @@ namespace Dialogs {
 
 QString openFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
+    g_lastFileRequest = {caption, folder, filter};
     if (auto next = take(g_nextFile))
         return *next;
     return QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -97,6 +99,7 @@ QString openFileName(QWidget* parent, const QString& caption, const QString& fol
 
 QString saveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
 {
+    g_lastFileRequest = {caption, folder, filter};
     if (auto next = take(g_nextFile))
         return *next;
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
@@ -136,6 +139,8 @@ bool printAtOnce(QWidget* parent, QPrinter& printer)
 void setNextFileName(const QString& name) { g_nextFile = name; }
 void setNextFolder(const QString& folder) { g_nextFolder = folder; }
 void setNextPrint(bool accepted, const QString& pdfFile) { g_nextPrint = std::make_pair(accepted, pdfFile); }
+
+FileRequest lastFileRequest() { return g_lastFileRequest; }
 
 void installMessageBoxes() { MessagePort::setHandler(showBox); }
 

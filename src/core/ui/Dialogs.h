@@ -23,6 +23,14 @@ void setNextFolder(const QString& folder);
 // The next print dialog is accepted (printing to the given PDF file) or cancelled.
 void setNextPrint(bool accepted, const QString& pdfFile = {});
 
+// What the last file chooser was asked for, answered by a test or not.
+struct FileRequest {
+    QString caption;
+    QString folder;
+    QString filter;
+};
+FileRequest lastFileRequest();
+
 // Installs the message port handler that shows QMessageBox dialogs.
 void installMessageBoxes();
 } // namespace Dialogs
