@@ -127,7 +127,10 @@ void HttpDownload::onFinished()
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = m_reply->error();
     const QString detail = m_reply->errorString();
-    if (status != 0 && status != 200) {
+    // A redirect that was refused or went round in circles is no answer.
+    const bool redirectFailed =
+        error == QNetworkReply::TooManyRedirectsError || error == QNetworkReply::InsecureRedirectError;
+    if (status != 0 && status != 200 && !redirectFailed) {
         fail(DownloadError::HttpStatus, detail, status);
         return;
     }

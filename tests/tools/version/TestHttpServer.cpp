@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 
 #include <chrono>
+#include <functional>
+#include <list>
 
 TestHttpServer::TestHttpServer()
 {
@@ -52,21 +54,39 @@ QList<QByteArray> TestHttpServer::requests() const
     return m_requests;
 }
 
+namespace {
+// Hands each accepted connection over as a bare descriptor, so it can be
+// served on a thread of its own.
+class DescriptorServer : public QTcpServer {
+public:
+    std::function<void(qintptr)> onConnection;
+
+protected:
+    void incomingConnection(qintptr descriptor) override { onConnection(descriptor); }
+};
+} // namespace
+
 void TestHttpServer::run(std::atomic<int>* ready)
 {
-    QTcpServer server;
+    // One thread per connection: a client may hold an idle connection open
+    // while it asks again on another.
+    std::list<std::thread> connections;
+    DescriptorServer server;
+    server.onConnection = [this, &connections](qintptr descriptor) {
+        connections.emplace_back([this, descriptor] {
+            QTcpSocket socket;
+            if (socket.setSocketDescriptor(descriptor))
+                serveOne(socket);
+        });
+    };
     server.listen(QHostAddress::LocalHost, 0);
     m_port = server.serverPort();
     ready->store(1);
-    while (!m_stop.load()) {
-        if (!server.waitForNewConnection(20))
-            continue;
-        QTcpSocket* socket = server.nextPendingConnection();
-        if (!socket)
-            continue;
-        serveOne(*socket);
-        delete socket;
-    }
+    while (!m_stop.load())
+        server.waitForNewConnection(20);
+    server.close();
+    for (std::thread& t : connections)
+        t.join();
 }
 
 void TestHttpServer::serveOne(QTcpSocket& socket)
