@@ -1,5 +1,6 @@
 #include "updater/ReleaseExtractor.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <zip.h>
@@ -131,7 +132,7 @@ bool ReleaseExtractor::open(const QString& zipPath)
     if (m_archive || !prepareTarget())
         return false;
     int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
     if (!zip) {
         m_openError = QStringLiteral("Zip-tiedostoa ei voi avata: ") + zipPath;
         return false;
@@ -149,7 +150,7 @@ bool ReleaseExtractor::openBytes(const QByteArray& bytes)
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(m_source.constData(), zip_uint64_t(m_source.size()), 0, &error);
-    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     zip_error_fini(&error);
     if (!zip) {
         if (source)
@@ -200,8 +201,9 @@ EntryResult ReleaseExtractor::extractEntry(qint64 index)
     const bool isFolder = name.endsWith(QLatin1Char('/')) || (haveUnixMode && S_ISDIR(unixMode));
 
     if (!isFolder && parts.size() == 1 && m_options.keepWhenPresent.contains(parts[0], Qt::CaseInsensitive)) {
-        struct stat st {};
-        if (::lstat(QFile::encodeName(m_target + QLatin1Char('/') + parts[0]).constData(), &st) == 0)
+        // The program finds its files by a case-blind name, so "Settings.INI" is the user's "settings.ini".
+        const QStringList present = QDir(m_target).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        if (present.contains(parts[0], Qt::CaseInsensitive))
             return result(EntryOutcome::Kept, name, QStringLiteral("Säilytetty: ") + parts[0]);
     }
 
