@@ -39,9 +39,22 @@ void UpdateRun::start()
         return;
     }
     m_running = true;
-    const SignatureCheck check = m_setup.releaseKey
-                                     ? VerifyMinisignFile(*m_setup.releaseKey, signaturePath(), archivePath())
-                                     : SignatureCheck{SignatureStatus::OtherKey, false, {}};
+    // Checked and unpacked from the same bytes, so the file cannot change in between.
+    QByteArray archive;
+    QByteArray signature;
+    QFile archiveFile(archivePath());
+    QFile signatureFile(signaturePath());
+    const bool read = archiveFile.open(QIODevice::ReadOnly) && archiveFile.size() <= ReleaseNames::maxArchiveBytes &&
+                      signatureFile.open(QIODevice::ReadOnly);
+    if (read) {
+        archive = archiveFile.readAll();
+        signature = signatureFile.read(kMaxSignatureFileBytes + 1);
+    }
+    archiveFile.close();
+    signatureFile.close();
+    const SignatureCheck check = !read                 ? SignatureCheck{SignatureStatus::Unreadable, false, {}}
+                                 : m_setup.releaseKey ? VerifyMinisign(*m_setup.releaseKey, signature, archive)
+                                                      : SignatureCheck{SignatureStatus::OtherKey, false, {}};
     if (!check.valid()) {
         QFile::remove(archivePath());
         QFile::remove(signaturePath());
@@ -53,7 +66,7 @@ void UpdateRun::start()
         return;
     }
     m_extractor = std::make_unique<ReleaseExtractor>(m_setup.folder, m_setup.options);
-    if (!m_extractor->open(archivePath())) {
+    if (!m_extractor->openBytes(archive)) {
         m_report.messages << m_extractor->openError();
         emit statusChanged(m_extractor->openError());
         end(UpdateEnd::Unpacked);

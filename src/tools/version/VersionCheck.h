@@ -3,6 +3,7 @@
 #include "tools/version/HttpDownload.h"
 #include "tools/version/Installation.h"
 #include "tools/version/Minisign.h"
+#include "tools/version/ReleaseNames.h"
 #include "tools/version/ReleaseServers.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ struct VersionCheckSetup {
     std::optional<MinisignPublicKey> releaseKey; // the build's key; tests bring their own
     DownloadLimits versionFileLimits{64 * 1024, 15000, 30000, 5};
     DownloadLimits signatureLimits{kMaxSignatureFileBytes, 15000, 30000, 5};
-    DownloadLimits archiveLimits{256LL * 1024 * 1024, 30000, 30 * 60 * 1000, 5};
+    DownloadLimits archiveLimits{ReleaseNames::maxArchiveBytes, 30000, 30 * 60 * 1000, 5};
 };
 
 enum class CheckOutcome { NoConnection, UnreadableVersion, NoNewer, Newer };
