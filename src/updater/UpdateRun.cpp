@@ -20,6 +20,8 @@ ExtractOptions ReleaseExtractOptions()
 UpdateRun::UpdateRun(UpdateSetup setup, QObject* parent) : QObject(parent), m_setup(std::move(setup))
 {
     m_timer.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the pause is a minimum.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &UpdateRun::step);
 }
 

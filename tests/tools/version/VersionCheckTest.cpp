@@ -60,7 +60,7 @@ QByteArray releaseBytes()
 {
     QByteArray bytes;
     for (int i = 0; i < 300000; ++i)
-        bytes += char((i * 7919) % 251);
+        bytes += char((qint64(i) * 7919) % 251);
     return bytes;
 }
 
