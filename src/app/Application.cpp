@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "clock/ui/MamForm.h"
+#include "core/AppFolders.h"
 #include "core/ui/Form3.h"
 #include "platform/SingleInstance.h"
 #include "reminders/Alarm.h"
@@ -13,6 +14,10 @@
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
+#include "tools/version/ReleaseServers.h"
+#include "tools/version/VersionCheck.h"
+#include "tools/version/ui/AboutBox.h"
+#include "tools/version/ui/VerForm.h"
 
 #include <QApplication>
 
@@ -29,6 +34,7 @@ TiksuApplication::~TiksuApplication()
 {
     delete m_set.data();
     delete m_time.data();
+    delete m_ver.data();
 }
 
 void TiksuApplication::start()
@@ -78,6 +84,20 @@ TTimeForm* TiksuApplication::timeForm()
     return m_time;
 }
 
+void TiksuApplication::showVersionWindow()
+{
+    // Made on each opening (it checks at once) and destroyed when closed.
+    if (!m_ver) {
+        m_ver = new TVerForm(ReleaseServers(DataFolder() + QStringLiteral("settings.ini")), ProgramCheckSetup());
+        // The updater replaces the program's files: the clock window's close
+        // writes the settings, makes the automatic backup and ends the program.
+        connect(m_ver, &TVerForm::updaterStarted, m_mam.get(), &QWidget::close);
+    }
+    ShowWindow(m_ver);
+}
+
+void TiksuApplication::showAboutBox() { (new TAboutBox(m_mam.get()))->show(); }
+
 TForm3* TiksuApplication::outputWindow()
 {
     if (!m_output)
@@ -111,6 +131,7 @@ void TiksuApplication::wireSky()
 {
     connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, m_planet.get(), &TPlanetForm::ShowBody);
     connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    connect(m_orbisto.get(), &TOrbistoForm::updatesRequested, this, &TiksuApplication::showVersionWindow);
 }
 
 void TiksuApplication::wireMenu()
@@ -129,6 +150,8 @@ void TiksuApplication::wireMenu()
         timeForm()->raise();
     };
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
+    mam->setMenuHandler(QStringLiteral("Paivitys1"), [this] { showVersionWindow(); });
+    mam->setMenuHandler(QStringLiteral("Tietoja1"), [this] { showAboutBox(); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
 }

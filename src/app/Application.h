@@ -19,6 +19,7 @@ class TPlanetForm;
 class TSetForm;
 class TTimeForm;
 class TUniForm;
+class TVerForm;
 
 // Tiksuno3's application object: it creates and owns every window, wires the
 // clock window's menu to them and installs the hooks through which logic and
@@ -42,6 +43,8 @@ private:
     void installHooks();
     TSetForm* setForm();
     TTimeForm* timeForm();
+    void showVersionWindow();
+    void showAboutBox();
     TForm3* outputWindow();
 
     SingleInstance& m_instance;
@@ -58,6 +61,7 @@ private:
     // Windows that destroy themselves when closed.
     QPointer<TSetForm> m_set;
     QPointer<TTimeForm> m_time;
+    QPointer<TVerForm> m_ver;
 };
 
 // Brings a window to the front, showing it when hidden.

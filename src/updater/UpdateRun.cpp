@@ -54,7 +54,7 @@ void UpdateRun::start()
     }
     archiveFile.close();
     signatureFile.close();
-    const SignatureCheck check = !read                 ? SignatureCheck{SignatureStatus::Unreadable, false, {}}
+    const SignatureCheck check = !read                ? SignatureCheck{SignatureStatus::Unreadable, false, {}}
                                  : m_setup.releaseKey ? VerifyMinisign(*m_setup.releaseKey, signature, archive)
                                                       : SignatureCheck{SignatureStatus::OtherKey, false, {}};
     if (!check.valid()) {
@@ -115,18 +115,18 @@ void UpdateRun::end(UpdateEnd how)
 {
     m_report.end = how;
     m_extractor.reset();
-    m_report.programStarted = StartMainProgram(m_setup.folder, &m_report.programFound);
+    m_report.programStarted = StartMainProgram(m_setup.folder, &m_report.programFound, &m_report.programPid);
     if (m_report.programFound && !m_report.programStarted)
         m_report.messages << QStringLiteral("Uusi versio ei toimi");
     m_running = false;
     emit finished(m_report);
 }
 
-bool StartMainProgram(const QString& folder, bool* found)
+bool StartMainProgram(const QString& folder, bool* found, qint64* pid)
 {
     const QString program = folder + ReleaseNames::mainProgram();
     const bool exists = QFileInfo(program).isFile();
     if (found)
         *found = exists;
-    return exists && QProcess::startDetached(program, {}, folder);
+    return exists && QProcess::startDetached(program, {}, folder, pid);
 }

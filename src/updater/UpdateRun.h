@@ -37,6 +37,7 @@ struct UpdateReport {
     int failed = 0;
     bool programFound = false;   // the main program lay in the folder afterwards
     bool programStarted = false; // and was started
+    qint64 programPid = 0;       // of the started main program
     QStringList messages;        // message boxes to show, in order
 };
 
@@ -74,4 +75,4 @@ private:
 
 // Starts the main program of the folder directly, with that folder as its
 // working directory; false when it does not exist or would not start.
-bool StartMainProgram(const QString& folder, bool* found = nullptr);
+bool StartMainProgram(const QString& folder, bool* found = nullptr, qint64* pid = nullptr);

@@ -2,6 +2,7 @@
 #include "tools/version/VersionNumber.h"
 #include "updater/UpdateRun.h"
 
+#include "FolderFixtures.h"
 #include "MinisignTool.h"
 #include "TestHttpServer.h"
 #include "support/TestSupport.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -50,20 +50,6 @@ QStringList shippedDataFiles()
     QStringList files = QDir(testsupport::sourceDataFolder()).entryList(patterns, QDir::Files);
     files.removeAll(QStringLiteral("CMakeLists.txt"));
     return files;
-}
-
-QByteArray waitForFile(const QString& path)
-{
-    for (int waited = 0; waited < 5000; waited += 25) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            if (bytes.endsWith('\n'))
-                return bytes;
-        }
-        QThread::msleep(25);
-    }
-    return {};
 }
 
 } // namespace
@@ -209,7 +195,7 @@ TEST(ReleaseChain, CheckDownloadVerifyUnpackAndStartTheUnpackedProgram)
     EXPECT_EQ(report.failed, 0);
     EXPECT_EQ(report.kept, 3); // settings.ini, Tiksuno3.txt and portable.ini are the user's
     EXPECT_TRUE(report.programStarted);
-    EXPECT_EQ(waitForFile(marker), "released Tiksuno3 " + QFile::encodeName(install.chopped(1)) + "\n");
+    EXPECT_EQ(WaitForLine(marker), "released Tiksuno3 " + QFile::encodeName(install.chopped(1)) + "\n");
     EXPECT_EQ(dir.read(QStringLiteral("install/settings.ini")), QByteArray("[VerForm]\r\nServer=Testi\r\n"));
     EXPECT_EQ(dir.read(QStringLiteral("install/Tiksuno3.txt")),
               QByteArray("46000\t08:00\tMa\t1\t\t\tOma muistutus\t\t\r\n"));

@@ -1,10 +1,10 @@
 #include "updater/ReleaseExtractor.h"
 
+#include "FolderFixtures.h"
 #include "TestZip.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,29 +18,6 @@ using testsupport::TempDir;
 
 namespace {
 
-// Every entry under a folder, links as links: relative path -> content or link target.
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info(path);
-        const QString rel = QDir(folder).relativeFilePath(path);
-        if (info.isSymLink()) {
-            entries[rel] = "-> " + QFile::encodeName(info.symLinkTarget());
-        } else if (info.isDir()) {
-            entries[rel] = "<dir>";
-        } else {
-            QFile f(path);
-            f.open(QIODevice::ReadOnly);
-            entries[rel] = f.readAll();
-        }
-    }
-    return entries;
-}
-
 QList<EntryResult> extractAll(ReleaseExtractor& extractor)
 {
     QList<EntryResult> results;
@@ -51,7 +28,7 @@ QList<EntryResult> extractAll(ReleaseExtractor& extractor)
 
 bool anyTemporaryLeft(const QString& folder)
 {
-    for (const QString& rel : tree(folder).keys()) {
+    for (const QString& rel : FolderTree(folder).keys()) {
         if (QFileInfo(rel).fileName().startsWith(QStringLiteral(".tiksora-")))
             return true;
     }
@@ -110,7 +87,7 @@ TEST(ReleaseExtractor, HostileEntriesAreRefusedAndTheRestUnpacked)
     // Links already in the installation: one out of it, one within it.
     ASSERT_TRUE(QFile::link(outside, target + QStringLiteral("escape")));
     ASSERT_TRUE(QFile::link(target + QStringLiteral("sub"), target + QStringLiteral("inner")));
-    const auto outsideBefore = tree(dir.file(QStringLiteral("outside")));
+    const auto outsideBefore = FolderTree(dir.file(QStringLiteral("outside")));
 
     const QString absolute = outside + QStringLiteral("abs.txt");
     TestZip zip;
@@ -151,7 +128,7 @@ TEST(ReleaseExtractor, HostileEntriesAreRefusedAndTheRestUnpacked)
         }
     }
 
-    EXPECT_EQ(tree(dir.file(QStringLiteral("outside"))), outsideBefore);
+    EXPECT_EQ(FolderTree(dir.file(QStringLiteral("outside"))), outsideBefore);
     const QMap<QString, QByteArray> expectedTarget = {
         {QStringLiteral("good.txt"), "good"},
         {QStringLiteral("escape"), "-> " + QFile::encodeName(outside.chopped(1))},
@@ -165,7 +142,7 @@ TEST(ReleaseExtractor, HostileEntriesAreRefusedAndTheRestUnpacked)
         {QStringLiteral("dot"), "<dir>"},
         {QStringLiteral("dot/x.txt"), "dot"},
     };
-    EXPECT_EQ(tree(dir.file(QStringLiteral("target"))), expectedTarget);
+    EXPECT_EQ(FolderTree(dir.file(QStringLiteral("target"))), expectedTarget);
 }
 
 TEST(ReleaseExtractor, FilesAreReplacedByRenameNeverWrittenInPlace)

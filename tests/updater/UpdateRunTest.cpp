@@ -1,11 +1,11 @@
 #include "updater/UpdateRun.h"
 
+#include "FolderFixtures.h"
 #include "MinisignTool.h"
 #include "TestZip.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -19,38 +19,6 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
-// A program that says which copy it is, and from which folder it was started.
-QByteArray programSaying(const QByteArray& who, const QString& marker)
-{
-    return "#!/bin/sh\necho \"" + who + " $PWD\" > '" + QFile::encodeName(marker) + "'\n";
-}
-
-QByteArray waitForFile(const QString& path, int ms = 5000)
-{
-    for (int waited = 0; waited < ms; waited += 25) {
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) {
-            const QByteArray bytes = f.readAll();
-            if (bytes.endsWith('\n'))
-                return bytes;
-        }
-        QThread::msleep(25);
-    }
-    return {};
-}
-
-QMap<QString, QByteArray> tree(const QString& folder)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        entries[QDir(folder).relativeFilePath(path)] = f.open(QIODevice::ReadOnly) ? f.readAll() : "<dir>";
-    }
-    return entries;
-}
-
 // A portable installation with an old program, and a release key.
 struct Installation {
     TempDir dir;
@@ -63,15 +31,7 @@ struct Installation {
         dir.write(QStringLiteral("Tiksuno3/portable.ini"), " \r\n");
         dir.write(QStringLiteral("Tiksuno3/settings.ini"), "[MamForm]\r\nUser=1\r\n");
         dir.write(QStringLiteral("Tiksuno3/Lueminut.txt"), "old read-me");
-        writeProgram(QStringLiteral("Tiksuno3"), programSaying("old", marker));
-    }
-
-    void writeProgram(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(folder + name);
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WriteProgram(folder + QStringLiteral("Tiksuno3"), ProgramSaying("old", marker));
     }
 
     // Places the archive and, unless told otherwise, a signature by the release key.
@@ -123,7 +83,7 @@ TEST(UpdateRun, ThreeFilesArePausedOverReplacedAndTheNewProgramStarted)
     Installation inst;
     ASSERT_TRUE(inst.key.ok()) << "the minisign program is needed (scripts/setup installs it)";
     TestZip zip;
-    zip.file(QStringLiteral("Tiksuno3"), programSaying("new", inst.marker), 0755)
+    zip.file(QStringLiteral("Tiksuno3"), ProgramSaying("new", inst.marker), 0755)
         .file(QStringLiteral("Lueminut.txt"), "new read-me")
         .file(QStringLiteral("Mittano"), "#!/bin/sh\n", 0755);
     inst.placeRelease(zip);
@@ -142,7 +102,7 @@ TEST(UpdateRun, ThreeFilesArePausedOverReplacedAndTheNewProgramStarted)
     EXPECT_TRUE(log.report.programStarted);
     EXPECT_TRUE(log.report.messages.isEmpty());
     // The program that started is the unpacked one, in the installation folder.
-    EXPECT_EQ(waitForFile(inst.marker), "new " + QFile::encodeName(inst.folder.chopped(1)) + "\n");
+    EXPECT_EQ(WaitForLine(inst.marker), "new " + QFile::encodeName(inst.folder.chopped(1)) + "\n");
     EXPECT_EQ(inst.dir.read(QStringLiteral("Tiksuno3/Lueminut.txt")), QByteArray("new read-me"));
     EXPECT_FALSE(inst.dir.exists(QStringLiteral("Tiksuno3/Tiksuno3.zip")));
     EXPECT_FALSE(inst.dir.exists(QStringLiteral("Tiksuno3/Tiksuno3.zip.minisig")));
@@ -151,13 +111,13 @@ TEST(UpdateRun, ThreeFilesArePausedOverReplacedAndTheNewProgramStarted)
 TEST(UpdateRun, MissingArchiveChangesNothing)
 {
     Installation inst;
-    const auto before = tree(inst.dir.path());
+    const auto before = FolderTree(inst.dir.path());
     const RunLog log = run(inst.setup(0));
     EXPECT_EQ(log.report.end, UpdateEnd::ArchiveMissing);
     EXPECT_FALSE(log.report.programStarted);
     EXPECT_TRUE(log.report.messages.isEmpty());
     QThread::msleep(300);
-    EXPECT_EQ(tree(inst.dir.path()), before);
+    EXPECT_EQ(FolderTree(inst.dir.path()), before);
 }
 
 TEST(UpdateRun, ArchiveThatFailsItsCheckIsDeletedAndTheOldProgramStarted)
@@ -180,9 +140,9 @@ TEST(UpdateRun, ArchiveThatFailsItsCheckIsDeletedAndTheOldProgramStarted)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         QFile::remove(inst.marker);
-        const auto before = tree(inst.folder);
+        const auto before = FolderTree(inst.folder);
         TestZip zip;
-        zip.file(QStringLiteral("Tiksuno3"), programSaying("new", inst.marker), 0755)
+        zip.file(QStringLiteral("Tiksuno3"), ProgramSaying("new", inst.marker), 0755)
             .file(QStringLiteral("../escaped.txt"), "x");
         const QString archive = inst.folder + QStringLiteral("Tiksuno3.zip");
         inst.placeRelease(zip, row.fault != Fault::Unsigned && row.fault != Fault::OtherKey);
@@ -210,10 +170,10 @@ TEST(UpdateRun, ArchiveThatFailsItsCheckIsDeletedAndTheOldProgramStarted)
             << log.report.messages[0].toStdString();
         EXPECT_EQ(log.report.written, 0);
         // Nothing unpacked, the download gone, the rest as it was.
-        EXPECT_EQ(tree(inst.folder), before);
+        EXPECT_EQ(FolderTree(inst.folder), before);
         EXPECT_FALSE(inst.dir.exists(QStringLiteral("escaped.txt")));
         EXPECT_TRUE(log.report.programStarted);
-        EXPECT_EQ(waitForFile(inst.marker).left(4), QByteArray("old "));
+        EXPECT_EQ(WaitForLine(inst.marker).left(4), QByteArray("old "));
     }
 }
 
@@ -222,14 +182,14 @@ TEST(UpdateRun, RefusedEntriesAreReportedAndTheRestGoOn)
     Installation inst;
     ASSERT_TRUE(inst.key.ok());
     inst.dir.write(QStringLiteral("outside/keep.txt"), "outside");
-    const auto outsideBefore = tree(inst.dir.file(QStringLiteral("outside")));
+    const auto outsideBefore = FolderTree(inst.dir.file(QStringLiteral("outside")));
     TestZip zip;
     zip.file(QStringLiteral("../outside/keep.txt"), "overwritten!")
         .file(inst.dir.file(QStringLiteral("outside/abs.txt")), "absolute")
         .symlink(QStringLiteral("out"), "../outside")
         .file(QStringLiteral("Lueminut.txt"), "new read-me")
         .file(QStringLiteral("settings.ini"), "[MamForm]\r\n")
-        .file(QStringLiteral("Tiksuno3"), programSaying("new", inst.marker), 0644); // lost its execute bit
+        .file(QStringLiteral("Tiksuno3"), ProgramSaying("new", inst.marker), 0644); // lost its execute bit
     inst.placeRelease(zip, true, true);
 
     const RunLog log = run(inst.setup(0));
@@ -240,7 +200,7 @@ TEST(UpdateRun, RefusedEntriesAreReportedAndTheRestGoOn)
     ASSERT_EQ(log.failures.size(), 3);
     EXPECT_TRUE(log.failures[0].contains(QStringLiteral("../outside/keep.txt")));
     EXPECT_EQ(log.failures[2], QStringLiteral("Ei purettu: out (symbolinen linkki)"));
-    EXPECT_EQ(tree(inst.dir.file(QStringLiteral("outside"))), outsideBefore);
+    EXPECT_EQ(FolderTree(inst.dir.file(QStringLiteral("outside"))), outsideBefore);
     EXPECT_EQ(inst.dir.read(QStringLiteral("Tiksuno3/Lueminut.txt")), QByteArray("new read-me"));
     EXPECT_EQ(inst.dir.read(QStringLiteral("Tiksuno3/settings.ini")), QByteArray("[MamForm]\r\nUser=1\r\n"));
     // Some entries failed: the archive stays for another try.

@@ -69,10 +69,9 @@ bool HttpDownload::start(const QUrl& url, const QString& targetPath, const Downl
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpDownload::readAvailable);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpDownload::onMetaData);
     connect(m_reply, &QNetworkReply::finished, this, &HttpDownload::onFinished);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        m_stallTimer.start(m_limits.stallTimeoutMs);
-        emit progress(received, total);
-    });
+    // Progress is counted from what is read: the reply's own progress signal
+    // is rationed and may stay silent about the last chunk before a stall.
+    connect(m_reply, &QNetworkReply::downloadProgress, this, [this] { m_stallTimer.start(m_limits.stallTimeoutMs); });
     m_stallTimer.start(m_limits.stallTimeoutMs);
     m_totalTimer.start(m_limits.totalTimeoutMs);
     return true;
@@ -113,8 +112,14 @@ void HttpDownload::readAvailable()
         fail(DownloadError::TooLarge, QStringLiteral("more than %1 bytes").arg(m_limits.maxBytes));
         return;
     }
-    if (m_file->write(chunk) != chunk.size())
+    if (m_file->write(chunk) != chunk.size()) {
         fail(DownloadError::WriteFailed, m_file->errorString());
+        return;
+    }
+    if (!chunk.isEmpty()) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        emit progress(m_received, length.isValid() ? length.toLongLong() : -1);
+    }
 }
 
 void HttpDownload::onFinished()

@@ -1,5 +1,6 @@
 #include "tools/version/VersionCheck.h"
 
+#include "core/AppFolders.h"
 #include "core/AtomicFile.h"
 #include "tools/version/ReleaseNames.h"
 #include "tools/version/VersionNumber.h"
@@ -36,16 +37,25 @@ VersionCheck::VersionCheck(VersionCheckSetup setup, QObject* parent)
     });
 }
 
-VersionCheck::~VersionCheck() = default;
+VersionCheck::~VersionCheck() { abandonTransfer(); }
+
+void VersionCheck::abandonTransfer()
+{
+    if (!busy())
+        return;
+    const bool release = m_step == Step::Signature || m_step == Step::Archive;
+    m_step = Step::Idle;
+    m_download->abort();
+    // Half of a release (its signature, say) is no use to anyone.
+    if (release)
+        removeDownload();
+}
 
 bool VersionCheck::busy() const { return m_step != Step::Idle || m_download->isRunning(); }
 
 void VersionCheck::setServer(const ReleaseServer& server)
 {
-    if (busy()) {
-        m_step = Step::Idle;
-        m_download->abort();
-    }
+    abandonTransfer();
     m_setup.server = server;
     setStatus(QString());
     setGauge(0);
@@ -182,13 +192,24 @@ UpdaterStartResult StartUpdater(const QString& installFolder, const QString& dat
         result.message = QStringLiteral("Ohjelmaa ei löydy: ") + ReleaseNames::updaterProgram();
         return result;
     }
-    if (!QProcess::startDetached(program, {}, installFolder)) {
+    if (!QProcess::startDetached(program, {}, installFolder, &result.pid)) {
         result.message = QStringLiteral("Tiedostoa ei voi aukaista");
         return result;
     }
     QFile::remove(dataFolder + ReleaseNames::versionFile());
     result.started = true;
     return result;
+}
+
+VersionCheckSetup ProgramCheckSetup()
+{
+    VersionCheckSetup setup;
+    setup.dataFolder = DataFolder();
+    setup.installFolder = ExeFolder();
+    setup.runningVersion = RunningVersionFromLine(CurrentVersionLine(AboutVersionText(ProgramVersion())));
+    setup.releaseKey = BuiltInReleaseKey();
+    setup.mode = UpdateModeFor(setup.installFolder, setup.releaseKey.has_value());
+    return setup;
 }
 
 QString DownloadErrorText(const DownloadResult& result)

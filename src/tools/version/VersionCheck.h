@@ -77,6 +77,7 @@ private:
     void archiveArrived(const DownloadResult& result);
     void downloadFailed(const QString& reason);
     void removeDownload();
+    void abandonTransfer();
 
     enum class Step { Idle, VersionFile, Signature, Archive };
 
@@ -90,6 +91,7 @@ private:
 
 struct UpdaterStartResult {
     bool started = false;
+    qint64 pid = 0;  // of the started updater
     QString message; // the message box when not started
 };
 
@@ -97,6 +99,11 @@ struct UpdaterStartResult {
 // arguments, the installation folder as its working directory) and removes
 // the downloaded version file. The caller then closes the main program.
 UpdaterStartResult StartUpdater(const QString& installFolder, const QString& dataFolder);
+
+// The running program's setup: its data and executable folders, its version,
+// the build's release key and what the installation allows. The server is
+// the caller's choice.
+VersionCheckSetup ProgramCheckSetup();
 
 // Finnish reason for a failed transfer.
 QString DownloadErrorText(const DownloadResult& result);

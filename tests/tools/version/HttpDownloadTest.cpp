@@ -120,6 +120,12 @@ TEST(HttpDownload, AnswersRedirectsBoundsAndTimeOuts)
         if (row.error == DownloadError::TimedOut) {
             EXPECT_LT(clock.elapsed(), 3000);
             EXPECT_GE(ticks, 5);
+            // What came before the silence was counted.
+            ASSERT_FALSE(received.isEmpty());
+            EXPECT_EQ(received.last(), 1000);
+        }
+        if (row.error == DownloadError::HttpStatus) {
+            EXPECT_TRUE(received.isEmpty()) << "an error page is no progress";
         }
         // No temporary file is left behind, whatever happened.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("target.bin")});
