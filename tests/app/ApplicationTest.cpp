@@ -134,7 +134,7 @@ TEST_F(Program, VersionWindowAboutBoxAndTheHandoverToTheUpdater)
     EXPECT_FALSE(app->mamForm()->isVisible());
     EXPECT_NE(settings.readString(QStringLiteral("MamForm"), QStringLiteral("fAm"), {}), QString());
     EXPECT_TRUE(home.exists(QStringLiteral("backup/Tiksuno3.txt")));
-    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

@@ -70,14 +70,15 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
 
     lbVersion = Named(new QLabel(CurrentVersionLine(AboutVersionText(setup.runningVersion)), central), "lbVersion");
     v->addWidget(lbVersion);
-    lbResult = Reserved(Named(new QLabel(central), "lbResult"));
-    lbResult->setWordWrap(true);
-    v->addWidget(lbResult);
+    // The new version first: the result line may say what this installation can do about it.
     lbNewVersion = Reserved(Named(new QLabel(central), "lbNewVersion"));
     QFont bold = lbNewVersion->font();
     bold.setBold(true);
     lbNewVersion->setFont(bold);
     v->addWidget(lbNewVersion);
+    lbResult = Reserved(Named(new QLabel(central), "lbResult"));
+    lbResult->setWordWrap(true);
+    v->addWidget(lbResult);
     v->addSpacing(6);
 
     Label2 = Reserved(Named(new QLabel(QStringLiteral("Lataa uusi versio"), central), "Label2"));
@@ -173,6 +174,8 @@ bool TVerForm::DownloadRelease(const QString& name) { return m_check->DownloadRe
 void TVerForm::downloadFinished(const ReleaseDownloadResult& result)
 {
     if (result.ok) {
+        // The program may end right after the handover: show the finished status now.
+        StatusPanel->repaint();
         StartUpdater();
         return;
     }
