@@ -1,6 +1,5 @@
+// Tiksora's window: checks the downloaded release again, unpacks it, starts the new Tiksuno3.
 #pragma once
-// Tiksora's window "Tiksora": unpacks the downloaded release over the
-// installation after checking its signature, then starts the new main program.
 
 #include "updater/UpdateRun.h"
 

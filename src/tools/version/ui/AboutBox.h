@@ -1,6 +1,5 @@
+// The main program's about box: product, version, the tray icon's clicks, the maker's contact.
 #pragma once
-// The main program's about box "Tietoja": product, version, how the tray icon
-// shows and hides the clock, and where to reach the maker.
 
 #include "tools/version/AboutInfo.h"
 

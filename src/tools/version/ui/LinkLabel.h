@@ -1,9 +1,9 @@
+// A label that acts as a link: clicked with the mouse, or with Enter or Space when focused.
 #pragma once
 
 #include <QLabel>
 
-// A label that acts as a link: underlined, with the hand cursor, clicked with
-// the mouse or, when it has the focus, with Enter or Space.
+// Underlined, in the link colour, with the hand cursor.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:

@@ -1,6 +1,5 @@
+// The version window: is a newer release out; fetch it, check it, hand over to Tiksora.
 #pragma once
-// The version window "Tiksuno päivitys": asks a release server whether a newer
-// version exists, fetches and checks the release, and hands over to the updater.
 
 #include "tools/version/ReleaseServers.h"
 #include "tools/version/VersionCheck.h"
