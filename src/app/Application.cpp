@@ -29,6 +29,10 @@
 #include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
+#include "tools/version/ReleaseServers.h"
+#include "tools/version/VersionCheck.h"
+#include "tools/version/ui/AboutBox.h"
+#include "tools/version/ui/VerForm.h"
 
 #include <QApplication>
 
@@ -53,6 +57,7 @@ TiksuApplication::~TiksuApplication()
     delete m_set.data();
     delete m_time.data();
     delete m_conv.data();
+    delete m_ver.data();
 }
 
 void TiksuApplication::start()
@@ -108,6 +113,20 @@ TTimeForm* TiksuApplication::timeForm()
         m_time = new TTimeForm();
     return m_time;
 }
+
+void TiksuApplication::showVersionWindow()
+{
+    // Made on each opening (it checks at once) and destroyed when closed.
+    if (!m_ver) {
+        m_ver = new TVerForm(ReleaseServers(DataFolder() + QStringLiteral("settings.ini")), ProgramCheckSetup());
+        // The updater replaces the program's files: the clock window's close
+        // writes the settings, makes the automatic backup and ends the program.
+        connect(m_ver, &TVerForm::updaterStarted, m_mam.get(), &QWidget::close);
+    }
+    ShowWindow(m_ver);
+}
+
+void TiksuApplication::showAboutBox() { (new TAboutBox(m_mam.get()))->show(); }
 
 TForm3* TiksuApplication::outputWindow()
 {
@@ -168,6 +187,7 @@ void TiksuApplication::wireSky()
 {
     connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, m_planet.get(), &TPlanetForm::ShowBody);
     connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    connect(m_orbisto.get(), &TOrbistoForm::updatesRequested, this, &TiksuApplication::showVersionWindow);
 }
 
 void TiksuApplication::wireStars()
@@ -239,6 +259,8 @@ void TiksuApplication::wireMenu()
     };
     mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
     mam->setMenuHandler(QStringLiteral("Rahix1"), [this] { ShowWindow(valKeyForm()); });
+    mam->setMenuHandler(QStringLiteral("Paivitys1"), [this] { showVersionWindow(); });
+    mam->setMenuHandler(QStringLiteral("Tietoja1"), [this] { showAboutBox(); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
 

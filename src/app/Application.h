@@ -31,6 +31,7 @@ class TStarForm;
 class TTimeForm;
 class TUniForm;
 class TValKeyForm;
+class TVerForm;
 
 // Tiksuno3's application object: it creates and owns every window, wires the
 // clock window's menu to them and installs the hooks through which logic and
@@ -62,6 +63,8 @@ private:
     void showTextEditor();
     TSetForm* setForm();
     TTimeForm* timeForm();
+    void showVersionWindow();
+    void showAboutBox();
     TForm3* outputWindow();
     // The star, identification and Jupiter windows: made on first use, kept for the run.
     void wireStars();
@@ -104,6 +107,7 @@ private:
     // only hidden, and destroyed first, with its alarm threads.
     QPointer<TEdiForm> m_edi;
     std::unique_ptr<TEggForm> m_egg;
+    QPointer<TVerForm> m_ver;
 };
 
 // Brings a window to the front, showing it when hidden.

@@ -3,11 +3,20 @@
 #include "core/ui/AppIcon.h"
 #include "core/ui/Dialogs.h"
 #include "platform/session/SingleInstance.h"
+#include "tools/version/VersionNumber.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Answered before the single-instance guard and without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s\n", qPrintable(ProgramVersion()));
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiksuno3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tiksuno3"));

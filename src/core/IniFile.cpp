@@ -192,6 +192,16 @@ bool IniFile::find(const QString& section, const QString& key, QString& value) c
     return true;
 }
 
+QString IniFile::readStringFromLines(const QStringList& lines, const QString& section, const QString& key,
+                                     const QString& fallback)
+{
+    const Located loc = locate(lines, section, key);
+    QString value;
+    if (loc.keyLine < 0 || !isKeyLine(lines[loc.keyLine], nullptr, &value))
+        return fallback;
+    return value;
+}
+
 QString IniFile::readString(const QString& section, const QString& key, const QString& fallback) const
 {
     QString value;

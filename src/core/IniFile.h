@@ -36,6 +36,10 @@ public:
     bool writeFlag(const QString& section, const QString& key, bool value) const;
     bool deleteKey(const QString& section, const QString& key) const;
 
+    // The same lookup over lines already read (downloaded bytes, say).
+    static QString readStringFromLines(const QStringList& lines, const QString& section, const QString& key,
+                                       const QString& fallback);
+
 private:
     bool find(const QString& section, const QString& key, QString& value) const;
     // Applies `change` to the lines and writes them when it says it changed them.

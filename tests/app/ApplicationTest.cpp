@@ -7,6 +7,8 @@
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
 #include "core/AppFolders.h"
+#include "core/AppFolders.h"
+#include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "platform/session/SingleInstance.h"
 #include "core/ui/Form3.h"
@@ -33,6 +35,8 @@
 #include "tools/eggtimer/ui/EggForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
+#include "tools/version/ui/AboutBox.h"
+#include "tools/version/ui/VerForm.h"
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
@@ -398,6 +402,38 @@ TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
     entry("Munakello1")->trigger();
     EXPECT_EQ(shown<TEggForm>(), egg);
     EXPECT_EQ(egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(), QStringLiteral("1"));
+// The version window and the about box from the menu; the sky window's
+// "Päivitykset" brings the same version window; once the updater runs, the
+// clock window closes as the program's end does.
+TEST_F(Program, VersionWindowAboutBoxAndTheHandoverToTheUpdater)
+{
+    const IniFile settings(DataFolder() + QStringLiteral("settings.ini"));
+    // No outside server in a test: the check is refused at once.
+    settings.writeString(QStringLiteral("VerForm"), QStringLiteral("Folder2"), QStringLiteral("http://127.0.0.1:1/"));
+    settings.writeString(QStringLiteral("MamForm"), QStringLiteral("Backup"), home.file(QStringLiteral("backup")));
+
+    entry("Tietoja1")->trigger();
+    TAboutBox* about = shown<TAboutBox>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isModal());
+    about->close();
+
+    entry("Paivitys1")->trigger();
+    TVerForm* version = shown<TVerForm>();
+    ASSERT_NE(version, nullptr);
+    entry("Orbisto1")->trigger();
+    shown<TOrbistoForm>()->findChild<QAction*>(QStringLiteral("Paivitykset1"))->trigger();
+    int versionWindows = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        versionWindows += dynamic_cast<TVerForm*>(w) != nullptr;
+    EXPECT_EQ(versionWindows, 1);
+    EXPECT_EQ(shown<TVerForm>(), version);
+
+    emit version->updaterStarted(0);
+    EXPECT_FALSE(app->mamForm()->isVisible());
+    EXPECT_NE(settings.readString(QStringLiteral("MamForm"), QStringLiteral("fAm"), {}), QString());
+    EXPECT_TRUE(home.exists(QStringLiteral("backup/Tiksuno3.txt")));
+    EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace

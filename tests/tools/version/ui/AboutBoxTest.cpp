@@ -1,0 +1,88 @@
+#include "tools/version/ui/AboutBox.h"
+
+#include "UrlCatcher.h"
+#include "core/MessagePort.h"
+#include "tools/version/ui/LinkLabel.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString labelText(const QWidget* box, const char* name)
+{
+    const auto* label = box->findChild<QLabel*>(QString::fromLatin1(name));
+    EXPECT_NE(label, nullptr) << name;
+    return label ? label->text() : QString();
+}
+
+} // namespace
+
+TEST(AboutBox, ShowsProductVersionTrayNotesAndContactAndGoesWhenClosed)
+{
+    QPointer<TAboutBox> box = new TAboutBox;
+    box->show();
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Tietoja"));
+    EXPECT_TRUE(box->isModal());
+    EXPECT_EQ(labelText(box, "ProductName"), QStringLiteral("Tiksuno III"));
+    EXPECT_EQ(labelText(box, "Version"), QStringLiteral("Version: 3.3.0.1"));
+    EXPECT_EQ(labelText(box, "Comments1"), QStringLiteral("Ohjelma tulee näkyviin hiiren vasemmalla napautuksella"));
+    EXPECT_EQ(labelText(box, "Comments2"),
+              QStringLiteral("ja katoaa oikealla painikkeella alapalkin pikku ikonia klikatessa."));
+    EXPECT_EQ(labelText(box, "lbMail"), MakerMailAddress());
+    EXPECT_EQ(labelText(box, "lbWeb"), MakerWebAddress());
+
+    auto* ok = box->findChild<QPushButton*>(QStringLiteral("OKButton"));
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    ok->click();
+    QTest::qWait(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
+}
+
+TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
+{
+    const struct {
+        const char* what;
+        const char* mail;
+        const char* web;
+        const char* opened; // the address handed to the mail program or browser; empty: nothing opened
+        const char* message;
+        bool clickMail;
+    } rows[] = {
+        {"mail address", "tiksuno3@example.org", "", "tiksuno3@example.org", "", true},
+        // The whole text stays the address: no copy to anyone else.
+        {"address with fields of its own", "a@example.org?cc=b@example.org", "", "a@example.org?cc=b@example.org", "",
+         true},
+        {"empty mail address", "", "", "", "Osoite ei kelpaa", true},
+        {"mail address without @", "tiksuno3.example.org", "", "", "Osoite ei kelpaa", true},
+        {"web page", "", "https://tiksuno3.example.org/", "https://tiksuno3.example.org/", "", false},
+        {"empty web page", "", "", "", "Osoite ei ole kelvollinen", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RecordingMessagePort messages;
+        UrlCatcher mailto(QStringLiteral("mailto"));
+        UrlCatcher https(QStringLiteral("https"));
+        TAboutBox box(nullptr, QString::fromLatin1(row.mail), QString::fromLatin1(row.web));
+        box.show();
+        auto* link = box.findChild<LinkLabel*>(QString::fromLatin1(row.clickMail ? "lbMail" : "lbWeb"));
+        ASSERT_NE(link, nullptr);
+        QTest::mouseClick(link, Qt::LeftButton);
+
+        QStringList opened;
+        for (const QUrl& url : mailto.urls) {
+            EXPECT_FALSE(url.hasQuery());
+            opened << url.path(QUrl::FullyDecoded);
+        }
+        for (const QUrl& url : https.urls)
+            opened << url.toString();
+        EXPECT_EQ(opened, *row.opened ? QStringList{QString::fromLatin1(row.opened)} : QStringList());
+        EXPECT_EQ(messages.texts(), *row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
+    }
+}
