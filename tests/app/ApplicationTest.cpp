@@ -2,44 +2,35 @@
 #include "astro/JupiterMoons.h"
 #include "clock/ui/AnalogClock.h"
 #include "clock/ui/MamForm.h"
-#include "core/ClockText.h"
 #include "core/AppFolders.h"
+#include "core/ClockText.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
-#include "core/AppFolders.h"
-#include "core/AppFolders.h"
-#include "core/IniFile.h"
 #include "core/MessagePort.h"
-#include "platform/session/SingleInstance.h"
 #include "core/ui/Form3.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
-#include "sky/ui/IdentifyForm.h"
-#include "sky/ui/JupiterForm.h"
+#include "reminders/ui/Edi3Form.h"
 #include "sky/ui/AlmForm.h"
 #include "sky/ui/AlmanacForm.h"
+#include "sky/ui/IdentifyForm.h"
+#include "sky/ui/JupiterForm.h"
 #include "sky/ui/OrbistoForm.h"
 #include "sky/ui/PlanetForm.h"
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
-#include "tools/currency/ui/ValKeyForm.h"
-#include "tools/filetools/ui/Form2.h"
-#include "tools/filetools/ui/MainForm.h"
 #include "tools/backupcopier/ui/MeterForm.h"
-#include "reminders/ui/Edi3Form.h"
-#include "sky/ui/OrbistoForm.h"
-#include "sky/ui/PlanetForm.h"
-#include "sky/ui/SetForm.h"
+#include "tools/currency/ui/ValKeyForm.h"
 #include "tools/editor/ui/EdiForm.h"
 #include "tools/eggtimer/EggTimer.h"
 #include "tools/eggtimer/ui/EggForm.h"
+#include "tools/filetools/ui/Form2.h"
+#include "tools/filetools/ui/MainForm.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 #include "tools/version/ui/AboutBox.h"
 #include "tools/version/ui/VerForm.h"
 
-#include "core/AppFolders.h"
-#include "core/IniFile.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -51,10 +42,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
-#include <QScreen>
 
 using testsupport::TempDir;
 
@@ -280,6 +271,7 @@ TEST_F(Program, DailyViewIsMadeAtStartAndReachedByTheSettingsAndTheMenu)
     EXPECT_FALSE(view->computing());
     EXPECT_EQ(view->runsStarted(), 2);
 }
+
 // The clock window's "Rahix" opens one converter; every close saves it, the program's end included.
 TEST_F(Program, RahixEntryOpensOneConverterThatSavesWhenItCloses)
 {
@@ -305,6 +297,8 @@ TEST_F(Program, RahixEntryOpensOneConverterThatSavesWhenItCloses)
     app.reset();
     EXPECT_EQ(IniFile(ini).readString(QStringLiteral("ValKeyForm"), QStringLiteral("USD"), QString()),
               QStringLiteral("1.2345"));
+}
+
 TEST_F(Program, ConversionsEntryOpensOneWindowMadeAgainAfterClose)
 {
     ASSERT_TRUE(entry("Konversiot1")->isEnabled());
@@ -353,6 +347,8 @@ TEST_F(Program, KansixEntryOpensTheFileToolsWithTheirHelpers)
     ASSERT_NE(output, nullptr);
     EXPECT_EQ(output->lines().last(), QStringLiteral("0 riviä löytynyt"));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(Program, EditorOpensFromTheMenuAndTheReminderEditor)
 {
     ASSERT_TRUE(entry("Editori1")->isEnabled());
@@ -402,6 +398,8 @@ TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
     entry("Munakello1")->trigger();
     EXPECT_EQ(shown<TEggForm>(), egg);
     EXPECT_EQ(egg->findChild<QLineEdit*>(QStringLiteral("edMinutes"))->text(), QStringLiteral("1"));
+}
+
 // The version window and the about box from the menu; the sky window's
 // "Päivitykset" brings the same version window; once the updater runs, the
 // clock window closes as the program's end does.

@@ -8,7 +8,7 @@
 #include "TestHttpServer.h"
 #include "TestZip.h"
 #include "core/MessagePort.h"
-#include "platform/SingleInstance.h"
+#include "platform/session/SingleInstance.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
