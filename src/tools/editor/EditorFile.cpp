@@ -72,14 +72,14 @@ QByteArray EncodeForSave(const QString& memoText, const QString& path, const QBy
         // Pure ASCII reads as Windows-1252 but is valid UTF-8 too: either way
         // of writing it back keeps what was there.
         encoding = found;
-        bom = existing->startsWith(kBom);
+        bom = found == TextEncoding::Utf8Bom;
     }
 
     QString text = memoText;
     text.replace(QLatin1Char('\n'), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     text += crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
-    if (encoding == TextEncoding::Utf8)
+    if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom)
         return (bom ? kBom : QByteArray()) + text.toUtf8();
     bool lossless = false;
     const QByteArray cp = ToCp1252(text, &lossless);

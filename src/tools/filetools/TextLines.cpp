@@ -172,7 +172,7 @@ QString LineCodec::decode(const QByteArray& bytes)
     // ASCII reads the same in both encodings.
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    if (m_encoding == TextEncoding::Utf8)
+    if (m_encoding != TextEncoding::Windows1252)
         return QString::fromUtf8(bytes);
     m_decoder.resetState();
     return m_decoder.decode(bytes);
@@ -184,7 +184,7 @@ QByteArray LineCodec::encode(const QString& text, bool* ok)
         *ok = true;
     if (isAscii(text))
         return text.toLatin1();
-    if (m_encoding == TextEncoding::Utf8)
+    if (m_encoding != TextEncoding::Windows1252)
         return text.toUtf8();
     m_encoder.resetState();
     QByteArray bytes = m_encoder.encode(text);

@@ -1,7 +1,7 @@
 #include "tools/version/ui/AboutBox.h"
 
-#include "UrlCatcher.h"
 #include "core/MessagePort.h"
+#include "support/RecordingOpener.h"
 #include "tools/version/ui/LinkLabel.h"
 
 #include <QLabel>
@@ -67,21 +67,24 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         RecordingMessagePort messages;
-        UrlCatcher mailto(QStringLiteral("mailto"));
-        UrlCatcher https(QStringLiteral("https"));
+        testsupport::RecordingOpener opener;
         TAboutBox box(nullptr, QString::fromLatin1(row.mail), QString::fromLatin1(row.web));
         box.show();
         auto* link = box.findChild<LinkLabel*>(QString::fromLatin1(row.clickMail ? "lbMail" : "lbWeb"));
         ASSERT_NE(link, nullptr);
         QTest::mouseClick(link, Qt::LeftButton);
 
+        // Only an address that is opened is waited for.
         QStringList opened;
-        for (const QUrl& url : mailto.urls) {
-            EXPECT_FALSE(url.hasQuery());
-            opened << url.path(QUrl::FullyDecoded);
+        for (const QString& target : opener.opened(*row.opened ? 10000 : 300)) {
+            const QUrl url(target);
+            if (url.scheme() == QStringLiteral("mailto")) {
+                EXPECT_FALSE(url.hasQuery());
+                opened << url.path(QUrl::FullyDecoded);
+            } else {
+                opened << url.toString();
+            }
         }
-        for (const QUrl& url : https.urls)
-            opened << url.toString();
         EXPECT_EQ(opened, *row.opened ? QStringList{QString::fromLatin1(row.opened)} : QStringList());
         EXPECT_EQ(messages.texts(), *row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
     }
