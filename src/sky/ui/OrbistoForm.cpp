@@ -60,7 +60,21 @@ TOrbistoForm::TOrbistoForm(SkyContext* sky, QWidget* parent, Clock clock)
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(1000);
     connect(&Timer1, &QTimer::timeout, this, &TOrbistoForm::Timer1Timer);
+}
+
+// The UT clock button ticks only while it can be seen: a hidden window
+// wakes nothing.
+void TOrbistoForm::showEvent(QShowEvent* event)
+{
+    Timer1Timer();
     Timer1.start();
+    QMainWindow::showEvent(event);
+}
+
+void TOrbistoForm::hideEvent(QHideEvent* event)
+{
+    Timer1.stop();
+    QMainWindow::hideEvent(event);
 }
 
 TOrbistoForm::~TOrbistoForm() = default;

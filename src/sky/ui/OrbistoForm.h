@@ -42,6 +42,8 @@ public:
     void UpdateLocalTime();
     void ShowPcTime();
     void SaveOrbistoSettings();
+    // Whether the UT clock button is ticking (only while the window is shown).
+    bool clockTicking() const { return Timer1.isActive(); }
     void Timer1Timer();
     void showAboutBox();
     void openHelp();
@@ -96,6 +98,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

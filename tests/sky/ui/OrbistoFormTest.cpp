@@ -182,6 +182,18 @@ TEST_F(OrbistoWindow, TimeChangesTheJupiterWindowCloses)
     EXPECT_FALSE(jupiter.isVisible());
 }
 
+TEST_F(OrbistoWindow, ClockButtonTicksOnlyWhileShown)
+{
+    auto form = makeOrbisto();
+    EXPECT_FALSE(form->clockTicking());
+    now = now.addSecs(7);
+    form->show();
+    EXPECT_TRUE(form->clockTicking());
+    EXPECT_EQ(form->btClock1->text(), QStringLiteral("10:00:07")) << "shown with the time of its showing";
+    form->hide();
+    EXPECT_FALSE(form->clockTicking());
+}
+
 TEST_F(OrbistoWindow, ClockButtonAndTimeLabel)
 {
     auto form = makeOrbisto();
