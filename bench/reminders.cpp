@@ -1,4 +1,4 @@
-// One engine pass over reminder files of 1,000 and 10,000 lines: read,
+// One engine pass over reminder files of 1,000, 10,000 and 100,000 lines: read,
 // decide, sort and atomic write, as the clock window does once a minute.
 #include "core/DateUtils.h"
 #include "core/TextFile.h"
@@ -78,7 +78,7 @@ void BM_ReminderPassQuiet(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReminderPassQuiet)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReminderPassQuiet)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A pass that must rewrite: the file comes unsorted, as after an edit.
 void BM_ReminderPassRewrite(benchmark::State& state)
@@ -102,7 +102,7 @@ void BM_ReminderPassRewrite(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ReminderPassRewrite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReminderPassRewrite)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts of a pass: deciding and sorting in memory, and the atomic write
 // (QSaveFile: temporary file, flush to disk, rename).
