@@ -54,10 +54,6 @@ function(tiksu_library name)
     target_link_libraries(${name} PUBLIC Qt6::Core)
   endif()
   tiksu_headers(${name} PUBLIC)
-  # The benchmarks link every logic library: those outside the window folders.
-  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/(ui|app|cli)$")
-    set_property(GLOBAL APPEND PROPERTY TIKSU_LOGIC_LIBS ${name})
-  endif()
 endfunction()
 
 # tiksu_test(<name> SOURCES ... LIBS ... [QT]) adds a GoogleTest program whose
