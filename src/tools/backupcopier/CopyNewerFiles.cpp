@@ -375,12 +375,12 @@ struct CopyWalk::State {
     bool isDestinationRoot(const struct stat& st)
     {
         if (!destKnown) {
-            struct stat d;
-            if (::stat(destRoot.constData(), &d) != 0)
+            struct stat root;
+            if (::stat(destRoot.constData(), &root) != 0)
                 return false;
             destKnown = true;
-            destDev = d.st_dev;
-            destIno = d.st_ino;
+            destDev = root.st_dev;
+            destIno = root.st_ino;
         }
         return st.st_dev == destDev && st.st_ino == destIno;
     }
@@ -482,8 +482,9 @@ struct CopyWalk::State {
             }
             int err = 0;
             if (job.durable) {
+                const dev_t device = copy.device;
                 auto it =
-                    std::find_if(flushed.begin(), flushed.end(), [&](const auto& f) { return f.first == copy.device; });
+                    std::find_if(flushed.begin(), flushed.end(), [device](const auto& f) { return f.first == device; });
                 if (it == flushed.end())
                     it = flushed.insert(flushed.end(), {copy.device, ::syncfs(copy.fd) == 0 ? 0 : errno});
                 err = it->second;
