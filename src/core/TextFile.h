@@ -31,6 +31,8 @@ QString DecodeText(const QByteArray& bytes, TextEncoding* encoding = nullptr);
 // The line ends a file uses: CR LF unless it has LF-only ones and no CR LF.
 bool UsesCrLf(const QByteArray& bytes);
 QStringList SplitLines(const QString& text);
+// DecodeText and SplitLines in one step, without a copy of the whole text.
+QStringList DecodeLines(const QByteArray& bytes, TextEncoding* encoding = nullptr);
 QByteArray EncodeLines(const QStringList& lines, TextFormat format = {});
 
 TextFileContent ReadTextFile(const QString& path);

@@ -347,7 +347,8 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
     result.ran = true;
     TextFormat format;
     format.crlf = UsesCrLf(bytes);
-    const QStringList before = SplitLines(DecodeText(bytes, &format.encoding));
+    const QStringList before = DecodeLines(bytes, &format.encoding);
+    bytes = QByteArray(); // the lines hold the text now
     const QStringList lines = RunReminderPassOnLines(before, *ctx, state, actions, &result.fired);
     // A quiet minute leaves the file as it was: the same bytes are not
     // flushed to the disk again every minute of the day.

@@ -30,6 +30,38 @@ TEST(TextFile, EveryByteValueSurvivesReadAndWrite)
     EXPECT_EQ(dir.read(QStringLiteral("back.txt")), original);
 }
 
+TEST(TextFile, ReadingByLinesMatchesReadingTheWholeText)
+{
+    QByteArray everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte += char(b);
+    const QByteArray cases[] = {
+        "",
+        "\n",
+        "a",
+        "a\r\nb\r\n",
+        "a\n\nb",
+        "x\r",
+        "\r\n\r\n",
+        "P\xE4iv\xE4\r\n\x80\x81\x9F\n",            // Windows-1252 and its open bytes
+        "\xC3\xA4\r\n\xE2\x82\xAC\n",               // UTF-8
+        "\xEF\xBB\xBF\xC3\xA4\n",                   // UTF-8 with BOM
+        "\xEF\xBB\xBF\xE4\n",                       // a BOM over Windows-1252
+        "\xC0\xAF\n\xED\xA0\x80\n\xF4\x90\x80\x80", // overlong, surrogate, past U+10FFFF
+        "\xE2\x82",                                 // cut short
+        everyByte,
+    };
+    for (const QByteArray& bytes : cases) {
+        TextEncoding whole = TextEncoding::Utf8, byLines = TextEncoding::Utf8;
+        const QStringList expected = SplitLines(DecodeText(bytes, &whole));
+        EXPECT_EQ(DecodeLines(bytes, &byLines), expected) << bytes.toHex().toStdString();
+        EXPECT_EQ(byLines, whole) << bytes.toHex().toStdString();
+    }
+    // The invalid forms are Windows-1252, character for byte.
+    EXPECT_EQ(DecodeText("\xC0\xAF"), QString::fromUtf16(u"\u00C0\u00AF"));
+    EXPECT_EQ(DecodeText("\x80\x81"), QString::fromUtf16(u"\u20AC\u0081"));
+}
+
 TEST(TextFile, LoneCarriageReturnStaysInItsLine)
 {
     TempDir dir;
