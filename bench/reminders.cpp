@@ -17,8 +17,8 @@ class CountingActions : public AlarmActions {
 public:
     void notice(const QString&) override { ++effects; }
     void sound(const QString&, const QString&) override { ++effects; }
-    void run(const QString&) override { ++effects; }
-    void open(const QString&) override { ++effects; }
+    bool run(const QString&) override { return ++effects > 0; }
+    bool open(const QString&) override { return ++effects > 0; }
     void mail(const QString&) override { ++effects; }
     bool timeCheck() override { return false; }
     void error(const QString&) override { ++effects; }

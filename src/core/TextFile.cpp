@@ -2,6 +2,8 @@
 
 #include "core/AtomicFile.h"
 
+#include <QStringDecoder>
+
 namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
 
@@ -119,7 +121,12 @@ Layout layoutOf(const QByteArray& bytes)
 
 QString decode(QByteArrayView bytes, TextEncoding encoding)
 {
-    return encoding == TextEncoding::Windows1252 ? fromCp1252(bytes) : QString::fromUtf8(bytes);
+    if (encoding == TextEncoding::Windows1252)
+        return fromCp1252(bytes);
+    // A BOM inside the text (or a second one after the file's own) is a
+    // character of the text: kept, not dropped as QString::fromUtf8 would.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
 }
 } // namespace
 

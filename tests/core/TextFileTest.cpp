@@ -60,6 +60,9 @@ TEST(TextFile, ReadingByLinesMatchesReadingTheWholeText)
     // The invalid forms are Windows-1252, character for byte.
     EXPECT_EQ(DecodeText("\xC0\xAF"), QString::fromUtf16(u"\u00C0\u00AF"));
     EXPECT_EQ(DecodeText("\x80\x81"), QString::fromUtf16(u"\u20AC\u0081"));
+    // A BOM after the file's own is a character of the text.
+    EXPECT_EQ(DecodeLines("\xEF\xBB\xBF\xEF\xBB\xBFx\n"), QStringList{QChar(0xFEFF) + QStringLiteral("x")});
+    EXPECT_EQ(DecodeLines("a\n\xEF\xBB\xBF\xC3\xA4\n").value(1), QChar(0xFEFF) + QStringLiteral("ä"));
 }
 
 TEST(TextFile, LoneCarriageReturnStaysInItsLine)
