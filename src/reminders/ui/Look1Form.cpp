@@ -1,5 +1,6 @@
 #include "reminders/ui/Look1Form.h"
 
+#include "core/ui/WindowGeometry.h"
 #include "reminders/EditorLogic.h"
 #include "reminders/ui/Edi3Form.h"
 
@@ -50,6 +51,7 @@ TLook1Form::TLook1Form(TEdi3Form* editor)
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
+    PlaceOnScreen(this);
 }
 
 void TLook1Form::showSearch()

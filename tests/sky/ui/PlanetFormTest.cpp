@@ -342,3 +342,19 @@ TEST_F(BodyWindow, PrintsItsImage)
 }
 
 } // namespace
+// The body window stored low on the offscreen screen (800x800), the sky
+// window at its right edge: both open wholly inside.
+TEST_F(BodyWindow, StoredPlacesOffTheScreenOpenInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 800, 800));
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,597,720\r\nfOrbisto=1,100,790\r\n");
+    TPlanetForm window(&context);
+    auto orbisto = makeOrbisto();
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(orbisto.get())}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << w->objectName() << " at " << w->x() << "," << w->y();
+    }
+}
+

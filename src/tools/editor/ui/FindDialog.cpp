@@ -1,6 +1,7 @@
 #include "tools/editor/ui/FindDialog.h"
 
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -43,6 +44,7 @@ void TFindDialog::setFindText(const QString& text) { edFind->setText(text); }
 void TFindDialog::openAt(const QPoint& topLeft)
 {
     move(topLeft);
+    PlaceOnScreen(this);
     show();
     raise();
     activateWindow();
