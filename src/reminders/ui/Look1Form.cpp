@@ -1,5 +1,6 @@
 #include "reminders/ui/Look1Form.h"
 
+#include "core/ui/EscapeKey.h"
 #include "core/ui/WindowGeometry.h"
 #include "reminders/EditorLogic.h"
 #include "reminders/ui/Edi3Form.h"
@@ -46,6 +47,7 @@ TLook1Form::TLook1Form(TEdi3Form* editor)
     connect(btFind, &QPushButton::clicked, this, &TLook1Form::btFindClick);
     connect(btNext, &QPushButton::clicked, this, &TLook1Form::btNextClick);
     connect(btClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(edSearch, &QLineEdit::textChanged, this, &TLook1Form::edSearchChange);
 
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));

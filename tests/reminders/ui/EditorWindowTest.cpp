@@ -8,6 +8,7 @@
 #include "reminders/ui/Look1Form.h"
 #include "reminders/ui/UniForm.h"
 
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -605,6 +606,20 @@ TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose)
     EXPECT_TRUE(look.isNull());
     trigger(*e, "mnFind"); // a new one on the next use
     EXPECT_NE(e->searchWindow(), nullptr);
+}
+
+TEST_F(EditorWindow, EscapeClosesTheSearchWindow)
+{
+    writeFile({reminder(QDate(2026, 4, 1), {}, QStringLiteral("Maanantai"), QStringLiteral("Sauna"))});
+    auto e = openEditor();
+    trigger(*e, "mnFind");
+    QPointer<TLook1Form> look = e->searchWindow();
+    ASSERT_FALSE(look.isNull());
+    child<QLineEdit>(look.data(), "edSearch")->setFocus();
+    testsupport::PressEscape(look.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(look.isNull()) << "closed as by Sulje";
+    EXPECT_TRUE(e->isVisible());
 }
 
 } // namespace

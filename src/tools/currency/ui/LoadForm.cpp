@@ -1,6 +1,7 @@
 #include "tools/currency/ui/LoadForm.h"
 
 #include "core/AppFolders.h"
+#include "core/ui/EscapeKey.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 
@@ -74,6 +75,13 @@ TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(bKeskeyta, &QPushButton::clicked, this, &TLoadForm::bKeskeytaClick);
+    // Esc is "Peruuta" while a transfer runs; with none left it closes.
+    CloseOnEscape(this, [this] {
+        if (bKeskeyta->isEnabled())
+            bKeskeytaClick();
+        else
+            close();
+    });
     connect(lvLataukset, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             lvLatauksetChange(lvLataukset->indexOfTopLevelItem(item));

@@ -1,5 +1,6 @@
 #include "tools/editor/ui/FindDialog.h"
 
+#include "core/ui/EscapeKey.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 
@@ -36,6 +37,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
             emit findNext(edFind->text());
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::close);
+    CloseOnEscape(this);
 }
 
 QString TFindDialog::findText() const { return edFind->text(); }
