@@ -7,6 +7,7 @@
 #include "core/MessagePort.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
+#include "core/ui/DateField.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/WindowGeometry.h"
 #include "reminders/ReminderList.h"
@@ -274,6 +275,7 @@ void TEdi3Form::buildPanel(QWidget* panel)
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
     PlaceCalendarOnScreen(DateTimePicker1);
+    TakeTypedDates(DateTimePicker1);
     // Only dates whose day number has the file's five digits.
     DateTimePicker1->setDateRange(ValueToDate(10000), ValueToDate(99999));
     lbWeekday = label({}, "lbWeekday");
