@@ -17,6 +17,7 @@ const char* const kSeenAt = "tiksuSeenAt";
 const char* const kWatcherName = "tiksuPlacementWatcher";
 // How long after showing the window manager's own placement is still corrected.
 constexpr int kSettleMs = 700;
+constexpr int kSettleWaits = 10;
 
 int clampStart(int start, int length, int areaStart, int areaLength)
 {
@@ -76,6 +77,12 @@ public:
         setObjectName(QString::fromLatin1(kWatcherName));
         m_settle.setSingleShot(true);
         m_settle.setInterval(kSettleMs);
+        connect(&m_settle, &QTimer::timeout, this, [this] {
+            settle();
+            // A busy window manager frames the window later: wait for it.
+            if (m_intended && ++m_waits < kSettleWaits)
+                m_settle.start();
+        });
         window->installEventFilter(this);
     }
 
@@ -92,12 +99,16 @@ public:
             if (seen.isValid() && !m_window->testAttribute(Qt::WA_Moved))
                 m_window->move(seen.toPoint());
             KeepOnScreen(m_window);
+            // Where the frame is meant to go; a window the window manager
+            // places itself has no such place.
+            m_intended = m_window->testAttribute(Qt::WA_Moved) ? std::optional<QPoint>(m_window->pos()) : std::nullopt;
+            m_waits = 0;
             m_settle.start();
             break;
         }
         case QEvent::Move:
             if (m_window->isVisible() && m_settle.isActive())
-                KeepOnScreen(m_window);
+                settle();
             remember();
             break;
         case QEvent::Close:
@@ -111,6 +122,25 @@ public:
     }
 
 private:
+    // A window made before it was placed gets its inside, not its frame, at
+    // the place asked for: once the frame is known, the frame goes there.
+    void settle()
+    {
+        if (!m_window->isVisible() || m_settling)
+            return;
+        m_settling = true; // moving here sends a move event
+        const QRect frame = m_window->frameGeometry();
+        if (m_intended && frame != m_window->geometry()) {
+            // Once: the window manager has the last word after that.
+            const QPoint intended = *m_intended;
+            m_intended.reset();
+            if (frame.topLeft() != intended)
+                m_window->move(intended);
+        }
+        KeepOnScreen(m_window);
+        m_settling = false;
+    }
+
     void remember()
     {
         if (m_window->isVisible() && !m_window->isMinimized() && !m_window->isMaximized())
@@ -119,6 +149,9 @@ private:
 
     QWidget* m_window;
     QTimer m_settle;
+    std::optional<QPoint> m_intended;
+    bool m_settling = false;
+    int m_waits = 0;
 };
 } // namespace
 
