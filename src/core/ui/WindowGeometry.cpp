@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -53,12 +54,45 @@ QMargins marginsOf(const QWidget* w)
     return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
 }
 
+// A shown and placed window's native window. The widget's own idea of its
+// frame can stay empty (a native window made before the window manager
+// framed it keeps none), so the frame is asked of the native window.
+QMargins marginsOf(const QWidget* w);
+
+QWindow* placedWindow(const QWidget* w)
+{
+    QWindow* h = w->isVisible() ? w->windowHandle() : nullptr;
+    return h && h->isExposed() && marginsOf(w).isNull() && !h->frameMargins().isNull() ? h : nullptr;
+}
+
+void moveFrame(QWidget* w, const QPoint& to)
+{
+    if (QWindow* h = placedWindow(w)) {
+        h->setPosition(to + (h->position() - h->framePosition()));
+        return;
+    }
+    w->move(to);
+    // A native window made before it is shown would get its inside there.
+    if (QWindow* h = w->windowHandle(); h && !h->isExposed() && marginsOf(w).isNull())
+        h->setFramePosition(to);
+}
+
+// The frame's top-left; before the window is placed pos() is where its
+// frame is to go.
+QPoint framePosition(const QWidget* w)
+{
+    const QWindow* h = placedWindow(w);
+    return h ? h->framePosition() : w->pos();
+}
+
 // The window's frame margins, or those of another shown framed window of the
 // program while the window manager has not framed this one yet.
 QMargins frameMargins(const QWidget* window)
 {
     if (!framed(window))
         return {};
+    if (const QWindow* h = placedWindow(window))
+        return h->frameMargins();
     const QMargins own = marginsOf(window);
     if (window->isVisible() && !own.isNull())
         return own;
@@ -97,7 +131,7 @@ public:
             // chose meanwhile stands.
             const QVariant seen = m_window->property(kSeenAt);
             if (seen.isValid() && !m_window->testAttribute(Qt::WA_Moved))
-                m_window->move(seen.toPoint());
+                moveFrame(m_window, seen.toPoint());
             KeepOnScreen(m_window);
             // Where the frame is meant to go; a window the window manager
             // places itself has no such place.
@@ -129,13 +163,12 @@ private:
         if (!m_window->isVisible() || m_settling)
             return;
         m_settling = true; // moving here sends a move event
-        const QRect frame = m_window->frameGeometry();
-        if (m_intended && frame != m_window->geometry()) {
+        if (m_intended && (placedWindow(m_window) || !marginsOf(m_window).isNull())) {
             // Once: the window manager has the last word after that.
             const QPoint intended = *m_intended;
             m_intended.reset();
-            if (frame.topLeft() != intended)
-                m_window->move(intended);
+            if (framePosition(m_window) != intended)
+                moveFrame(m_window, intended);
         }
         KeepOnScreen(m_window);
         m_settling = false;
@@ -144,7 +177,7 @@ private:
     void remember()
     {
         if (m_window->isVisible() && !m_window->isMinimized() && !m_window->isMaximized())
-            m_window->setProperty(kSeenAt, m_window->pos());
+            m_window->setProperty(kSeenAt, framePosition(m_window));
     }
 
     QWidget* m_window;
@@ -177,8 +210,7 @@ void KeepOnScreen(QWidget* window)
     if (area.isEmpty())
         return;
     const QMargins m = frameMargins(window);
-    // pos() is the frame's top-left, also before the window is framed.
-    const QRect frame(window->pos(), window->size().grownBy(m));
+    const QRect frame(framePosition(window), window->size().grownBy(m));
     const QRect fitted = FitInside(frame, area);
     if (fitted == frame)
         return;
@@ -186,8 +218,9 @@ void KeepOnScreen(QWidget* window)
         window->resize(fitted.size().shrunkBy(m).expandedTo(window->minimumSize()));
     // A window whose least size does not fit shows its top-left corner.
     const QSize now = window->size().grownBy(m);
-    window->move(clampStart(fitted.left(), now.width(), area.left(), area.width()),
-                 clampStart(fitted.top(), now.height(), area.top(), area.height()));
+    const QPoint to(clampStart(fitted.left(), now.width(), area.left(), area.width()),
+                    clampStart(fitted.top(), now.height(), area.top(), area.height()));
+    moveFrame(window, to);
 }
 
 void PlaceOnScreen(QWidget* window)
@@ -210,7 +243,7 @@ void PlaceCalendarOnScreen(QDateTimeEdit* edit)
 QPoint StoredPosition(const QWidget* window)
 {
     if (window->isVisible())
-        return window->pos();
+        return framePosition(window);
     const QVariant seen = window->property(kSeenAt);
     return seen.isValid() ? seen.toPoint() : window->pos();
 }
@@ -220,7 +253,7 @@ std::optional<WindowGeometry> RestoreWindowGeometry(QWidget* window, const IniFi
 {
     const auto g = ParseGeometry(ini.readString(section, key, QStringLiteral("-1")), layout);
     if (g) {
-        window->move(g->left, g->top);
+        moveFrame(window, {g->left, g->top});
         if (g->height || g->width)
             window->resize(g->width.value_or(window->width()), g->height.value_or(window->height()));
     }
