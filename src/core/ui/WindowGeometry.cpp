@@ -163,11 +163,14 @@ private:
         if (!m_window->isVisible() || m_settling)
             return;
         m_settling = true; // moving here sends a move event
-        if (m_intended && (placedWindow(m_window) || !marginsOf(m_window).isNull())) {
-            // Once: the window manager has the last word after that.
+        const QWindow* placed = placedWindow(m_window);
+        if (m_intended && (placed || !marginsOf(m_window).isNull())) {
+            // Once, and only the inside put where the frame was meant to go:
+            // a window the program moved meanwhile stays where it is.
             const QPoint intended = *m_intended;
             m_intended.reset();
-            if (framePosition(m_window) != intended)
+            const QPoint inside = placed ? placed->position() : m_window->geometry().topLeft();
+            if (inside == intended && framePosition(m_window) != intended)
                 moveFrame(m_window, intended);
         }
         KeepOnScreen(m_window);

@@ -339,9 +339,9 @@ TEST_F(BodyWindow, PhaseImageNeedsReadableTexts)
 
 TEST_F(BodyWindow, PositionIsKeptInTheSettings)
 {
-    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,120,340\r\n");
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,120,40\r\n");
     TPlanetForm window(&context);
-    EXPECT_EQ(window.pos(), QPoint(340, 120));
+    EXPECT_EQ(window.pos(), QPoint(40, 120));
     window.show();
     window.move(200, 90);
     QWidget jupiter;
