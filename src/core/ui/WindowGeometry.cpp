@@ -165,13 +165,16 @@ private:
         m_settling = true; // moving here sends a move event
         const QWindow* placed = placedWindow(m_window);
         if (m_intended && (placed || !marginsOf(m_window).isNull())) {
-            // Once, and only the inside put where the frame was meant to go:
-            // a window the program moved meanwhile stays where it is.
+            // Only the inside put where the frame was meant to go is mended,
+            // once: a window the program moved meanwhile stays where it is.
             const QPoint intended = *m_intended;
-            m_intended.reset();
             const QPoint inside = placed ? placed->position() : m_window->geometry().topLeft();
-            if (inside == intended && framePosition(m_window) != intended)
+            if (framePosition(m_window) == intended) {
+                m_intended.reset();
+            } else if (inside == intended) {
+                m_intended.reset();
                 moveFrame(m_window, intended);
+            }
         }
         KeepOnScreen(m_window);
         m_settling = false;
