@@ -3,6 +3,7 @@
 #include "astro/AngleFormat.h"
 #include "astro/Moon.h"
 #include "astro/NumberText.h"
+#include "astro/PlaceAngle.h"
 #include "astro/Planets.h"
 #include "astro/RiseSet.h"
 #include "astro/StarFields.h"
@@ -67,8 +68,8 @@ std::optional<Place> ReadPlace(const BodyInput& in)
         return std::nullopt;
     const std::string latMin = in.latMin.empty() ? "0.0" : in.latMin;
     const std::string lonMin = in.lonMin.empty() ? "0.0" : in.lonMin;
-    double lat = ParseDegMin(in.latDeg, latMin);
-    double lon = ParseDegMin(in.lonDeg, lonMin);
+    double lat = ParsePlaceAngle(in.latDeg, latMin, kLatitudeLimit);
+    double lon = ParsePlaceAngle(in.lonDeg, lonMin, kLongitudeLimit);
     const auto height = ReadWholeNumber(in.height);
     const auto pressure = ReadRealNumber(in.pressure);
     const auto temperature = ReadRealNumber(in.temperature);

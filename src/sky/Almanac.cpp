@@ -4,6 +4,7 @@
 #include "astro/Calendar.h"
 #include "astro/LunarEvents.h"
 #include "astro/NumberText.h"
+#include "astro/PlaceAngle.h"
 #include "astro/PlanetEvents.h"
 #include "astro/Planets.h"
 #include "astro/Seasons.h"
@@ -166,8 +167,8 @@ std::optional<PlaceNumbers> ReadPlaceNumbers(const ObservingPlace& place, bool s
     if (blank(place.latDeg) || blank(place.lonDeg))
         return std::nullopt;
     const auto minutes = [](const QString& s) { return s.isEmpty() ? std::string("0.0") : s.toStdString(); };
-    double lat = astro::ParseDegMin(place.latDeg.toStdString(), minutes(place.latMin));
-    double lon = astro::ParseDegMin(place.lonDeg.toStdString(), minutes(place.lonMin));
+    double lat = astro::ParsePlaceAngle(place.latDeg.toStdString(), minutes(place.latMin), astro::kLatitudeLimit);
+    double lon = astro::ParsePlaceAngle(place.lonDeg.toStdString(), minutes(place.lonMin), astro::kLongitudeLimit);
     const auto height = astro::ReadRealNumber(place.height.toStdString());
     const auto pressure = astro::ReadRealNumber(place.pressure.toStdString());
     const auto temperature = astro::ReadRealNumber(place.temperature.toStdString());

@@ -2,6 +2,7 @@
 
 #include "astro/AngleFormat.h"
 #include "astro/NumberText.h"
+#include "astro/PlaceAngle.h"
 #include "astro/Planets.h"
 #include "astro/StarFields.h"
 #include "astro/TimeScales.h"
@@ -111,8 +112,8 @@ SkyReading ReadSkyContext(const SkyContextValues& values)
     const ObservingPlace& p = values.place;
     const QString latMin = p.latMin.isEmpty() ? QStringLiteral("0.0") : p.latMin;
     const QString lonMin = p.lonMin.isEmpty() ? QStringLiteral("0.0") : p.lonMin;
-    const double lat = astro::ParseDegMin(p.latDeg.toStdString(), latMin.toStdString());
-    const double lon = astro::ParseDegMin(p.lonDeg.toStdString(), lonMin.toStdString());
+    const double lat = astro::ParsePlaceAngle(p.latDeg.toStdString(), latMin.toStdString(), astro::kLatitudeLimit);
+    const double lon = astro::ParsePlaceAngle(p.lonDeg.toStdString(), lonMin.toStdString(), astro::kLongitudeLimit);
     const auto height = astro::ReadWholeNumber(p.height.toStdString());
     const auto pressure = ReadReal(p.pressure);
     const auto temperature = ReadReal(p.temperature);

@@ -1,5 +1,6 @@
 #include "astro/AngleFormat.h"
 #include "astro/NumberText.h"
+#include "astro/PlaceAngle.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,26 @@ TEST(AngleFormat, ZeroDegreesKeepTheSignOfTheText)
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseDegMin(c.deg, c.min), c.expected) << c.deg << " " << c.min;
+}
+
+TEST(AngleFormat, PlaceAnglesBeyondTheGlobeAreRefused)
+{
+    struct Case {
+        const char* deg;
+        const char* min;
+        double limit;
+        double expected;
+    } const cases[] = {
+        {"90", "0", kLatitudeLimit, 90.0},           {"89", "60", kLatitudeLimit, 90.0}, // degrees + minutes/60 decides
+        {"89", "60.1", kLatitudeLimit, kBadDegMin},  {"95", "0", kLatitudeLimit, kBadDegMin},
+        {"-91", "0", kLatitudeLimit, kBadDegMin},    {"-90", "0", kLatitudeLimit, -90.0},
+        {"91", "0", kLongitudeLimit, 91.0},          {"180", "0", kLongitudeLimit, 180.0},
+        {"180", "0.1", kLongitudeLimit, kBadDegMin}, {"181", "0", kLongitudeLimit, kBadDegMin},
+        {"32767", "0", kLongitudeLimit, kBadDegMin}, {"60", "1e308", kLatitudeLimit, kBadDegMin},
+        {"6O", "0", kLatitudeLimit, kBadDegMin}, // letters as before
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ParsePlaceAngle(c.deg, c.min, c.limit), c.expected) << c.deg << " " << c.min;
 }
 
 TEST(AngleFormat, SplitAndDegMinTexts)

@@ -71,6 +71,20 @@ expect("${rc} EQUAL 2" "bad place gave exit code ${rc}")
 string(FIND "${err}" "Anna sijainti asteina ja minuutteina" at)
 expect("${at} GREATER -1" "bad place message missing: ${err}")
 
+# No place on the Earth lies beyond 90 degrees of latitude or 180 of longitude:
+# refused like letters; the limits themselves are places.
+foreach(place "--lat;95:00N" "--lat;89:60.5S" "--lon;181:00E" "--lon;180:00.1W")
+  run_body(out err rc KUU --date 2000-03-21 --time 12:00:00 ${place})
+  expect("${rc} EQUAL 2" "${place} gave exit code ${rc}")
+  string(FIND "${err}" "Anna sijainti asteina ja minuutteina" at)
+  expect("${at} GREATER -1" "${place}: place message missing: ${err}")
+  if(NOT out STREQUAL "")
+    message(FATAL_ERROR "${place} printed: ${out}")
+  endif()
+endforeach()
+run_body(out err rc KUU --date 2000-03-21 --time 12:00:00 --lat 90:00N --lon 180:00W)
+expect("${rc} EQUAL 0" "the pole and the date line gave exit code ${rc}: ${err}")
+
 # Numbers out of range: a Finnish message and exit code 2, never an internal one.
 foreach(args "--delta-t;1e308" "--delta-t;-2e6" "--diff;1e308" "--diff;25")
   run_body(out err rc KUU --date 2026-01-01 --time 12:00:00 ${args})

@@ -2,6 +2,7 @@
 #include "FuzzSupport.h"
 
 #include "astro/AngleFormat.h"
+#include "astro/PlaceAngle.h"
 #include "core/TextFile.h"
 #include "sky/PlaceList.h"
 
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string deg = (tab < 0 ? text : text.left(tab)).toStdString();
     const std::string min = tab < 0 ? std::string() : text.mid(tab + 1).toStdString();
     astro::ParseDegMin(deg, min);
+    astro::ParsePlaceAngle(deg, min, astro::kLatitudeLimit);
     std::string message;
     astro::CheckMinutes(deg, min, 90, message);
     return 0;

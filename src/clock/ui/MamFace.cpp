@@ -1,6 +1,7 @@
 #include "clock/ui/MamFace.h"
 
 #include "clock/ui/AnalogClock.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -88,6 +89,7 @@ void MamFace::build(QWidget* owner, bool highDpiLayout)
     DateTimePicker1 = new QDateEdit(Panel1);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
+    PlaceCalendarOnScreen(DateTimePicker1);
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setFont(pixelFont(QString(), 11));
     DateTimePicker1->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);

@@ -9,6 +9,7 @@
 #include "core/TextFile.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/Form3.h"
+#include "core/ui/WindowGeometry.h"
 #include "platform/ShellOpen.h"
 #include "reminders/Alarm.h"
 #include "reminders/Backup.h"
@@ -38,7 +39,11 @@ TMamForm::TMamForm(QWidget* parent) : QWidget(parent), m_now([] { return QDateTi
     setObjectName(QStringLiteral("MamForm"));
     setWindowTitle(QStringLiteral("Tiksuno3"));
     setWindowIcon(AppIcon());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Only the system menu and close: without the customize hint the window
+    // manager adds minimise and maximise, and the narrow title keeps no room
+    // for the caption.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setToolTip(QStringLiteral("Valikko hiiren oikealla painikkeella, tapahtumalista vasemmalla."));
     FormCreate();
 }
@@ -88,6 +93,7 @@ void TMamForm::FormCreate()
     setMinimumHeight(MamMinimumHeight(screen));
     resize(width, m_settings.height);
     move(m_settings.left, m_settings.top);
+    PlaceOnScreen(this);
     m_face.lbUT->setVisible(m_settings.utc);
     m_face.placeDirection(m_settings.moonAz);
     if (m_settings.onTop)
@@ -362,8 +368,8 @@ void TMamForm::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     MamCloseState st;
-    st.top = y();
-    st.left = x();
+    st.top = StoredPosition(this).y();
+    st.left = StoredPosition(this).x();
     st.height = height();
     st.openHeight = m_rememberedOpenHeight;
     st.sound = m_schedule.engine().lastAlarmSound;

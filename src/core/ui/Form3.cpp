@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/EscapeKey.h"
 #include "core/ui/WindowGeometry.h"
 
 #include <QCloseEvent>
@@ -32,6 +33,7 @@ TForm3::TForm3(QWidget* parent) : QMainWindow(parent)
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setCentralWidget(Memo1);
+    CloseOnEscape(this);
     menuBar()->addAction(QStringLiteral("&Sulje"), this, &QWidget::close);
     menuBar()->addAction(QStringLiteral("&Tulosta"), this, &TForm3::PrintOutput);
     RestoreWindowGeometry(this, IniFile(settingsPath()), kSection, kKey, GeometryLayout::TopLeftHeightWidth);

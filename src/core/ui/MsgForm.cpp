@@ -1,4 +1,5 @@
 #include "core/ui/MsgForm.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -52,6 +53,7 @@ void TMsgForm::ShowMsg(const QString& text)
         const QRect r = screen->availableGeometry();
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
+    PlaceOnScreen(this);
     show();
     raise();
     QApplication::processEvents();

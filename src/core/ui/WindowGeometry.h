@@ -2,13 +2,44 @@
 
 #include "core/Geometry.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
+#include <optional>
+
+class QDateTimeEdit;
 class QWidget;
 class IniFile;
 
-// Applies a stored "f..." key to a window; an absent, "-1" or malformed
-// value keeps the designed position. Returns the stored fields when applied.
+// The frame rectangle moved wholly inside area: its size is kept where it
+// fits, and only a side longer than the area's is shortened to it.
+QRect FitInside(const QRect& frame, const QRect& area);
+
+// Where a window may lie: the available area of the screen that holds the
+// clock window, or of the window's own screen when there is no clock window.
+QRect PlacementArea(const QWidget* window);
+
+// Moves the window, frame included, wholly inside its placement area,
+// shrinking it only where it cannot fit. Before the window manager has framed
+// the window, the frame of another framed window of the program stands in.
+void KeepOnScreen(QWidget* window);
+
+// Keeps the window inside its placement area from now on: each time it is
+// shown (also after the window manager has placed it), and it reopens where
+// it was last seen. Calls KeepOnScreen at once.
+void PlaceOnScreen(QWidget* window);
+
+// Keeps a date field's calendar pop-up inside the placement area.
+void PlaceCalendarOnScreen(QDateTimeEdit* edit);
+
+// The frame's top-left to store for the window: where it is while shown,
+// where it was last seen once hidden (a hidden window's frame is unknown).
+QPoint StoredPosition(const QWidget* window);
+
+// Applies a stored "f..." key to a window and keeps it on screen; an absent,
+// "-1" or malformed value keeps the designed position. Returns the stored
+// fields when applied.
 std::optional<WindowGeometry> RestoreWindowGeometry(QWidget* window, const IniFile& ini, const QString& section,
                                                     const QString& key, GeometryLayout layout);
 

@@ -7,6 +7,7 @@
 #include "core/MessagePort.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
+#include "core/ui/DateField.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/WindowGeometry.h"
 #include "reminders/ReminderList.h"
@@ -128,8 +129,7 @@ void TEdi3Form::FormCreate()
     if (const QScreen* s = QGuiApplication::primaryScreen())
         setMaximumSize(s->size());
     resize(width, m_highDpi ? 600 : 480);
-    if (m_highDpi)
-        RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth);
+    RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth);
 
     LoadGrid();
     cbxSound->addItems(SoundItems());
@@ -274,6 +274,8 @@ void TEdi3Form::buildPanel(QWidget* panel)
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
+    PlaceCalendarOnScreen(DateTimePicker1);
+    TakeTypedDates(DateTimePicker1);
     // Only dates whose day number has the file's five digits.
     DateTimePicker1->setDateRange(ValueToDate(10000), ValueToDate(99999));
     lbWeekday = label({}, "lbWeekday");

@@ -1,5 +1,7 @@
 #include "reminders/ui/Look1Form.h"
 
+#include "core/ui/EscapeKey.h"
+#include "core/ui/WindowGeometry.h"
 #include "reminders/EditorLogic.h"
 #include "reminders/ui/Edi3Form.h"
 
@@ -45,11 +47,13 @@ TLook1Form::TLook1Form(TEdi3Form* editor)
     connect(btFind, &QPushButton::clicked, this, &TLook1Form::btFindClick);
     connect(btNext, &QPushButton::clicked, this, &TLook1Form::btNextClick);
     connect(btClose, &QPushButton::clicked, this, &QWidget::close);
+    CloseOnEscape(this);
     connect(edSearch, &QLineEdit::textChanged, this, &TLook1Form::edSearchChange);
 
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
     if (const QScreen* s = QGuiApplication::primaryScreen())
         move(s->geometry().center() - rect().center());
+    PlaceOnScreen(this);
 }
 
 void TLook1Form::showSearch()

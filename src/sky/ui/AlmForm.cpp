@@ -264,6 +264,7 @@ void TAlmForm::showQuietly()
             const QRect area = s->availableGeometry();
             move(area.center() - QPoint(width() / 2, height() / 2));
         }
+        PlaceOnScreen(this);
         m_positioned = true;
     }
     show();

@@ -65,6 +65,7 @@ void TOrbistoForm::buildControls()
     DateTimePicker1 = Named(new QDateEdit, "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setCalendarPopup(true);
+    PlaceCalendarOnScreen(DateTimePicker1);
     DateTimePicker1->setMinimumDate(QDate(1, 1, 1));
     DateTimePicker1->setMaximumDate(QDate(9999, 12, 31));
     chBChr = Named(new QCheckBox(QStringLiteral("e.Kr.")), "chBChr");

@@ -1,4 +1,5 @@
 #include "sky/ui/SetForm.h"
+#include "core/ui/EscapeKey.h"
 #include "sky/ui/PlaceRows.h"
 
 #include "core/AppFolders.h"
@@ -135,6 +136,8 @@ void TSetForm::buildControls()
             MessagePort::inform(message);
     });
     connect(btnOk, &QPushButton::clicked, this, &TSetForm::btnOkClick);
+    // Esc leaves like the title bar's close: nothing is stored.
+    CloseOnEscape(this);
     connect(Button2, &QPushButton::clicked, this, &TSetForm::Button2Click);
     connect(ChangeType1, &QPushButton::clicked, this, &TSetForm::ChangeType1Click);
 }

@@ -2,6 +2,7 @@
 
 #include "core/MessagePort.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/version/ReleaseNames.h"
 
 #include <QAction>
@@ -108,4 +109,5 @@ void TUpdForm::showEvent(QShowEvent* event)
     m_placed = true;
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    PlaceOnScreen(this);
 }

@@ -12,12 +12,15 @@
 #include "support/TestSupport.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QTest>
 
 using testsupport::TempDir;
 
@@ -115,6 +118,54 @@ TEST_F(ClockWindow, ListOpensWithComingDatedRemindersAndCloses)
     EXPECT_EQ(IniFile(folder() + QStringLiteral("settings.ini"))
                   .readInteger(QStringLiteral("MamForm"), QStringLiteral("Height"), -1),
               600);
+}
+
+TEST_F(ClockWindow, TitleBarHasOnlyTheSystemMenuAndClose)
+{
+    writeReminders({});
+    TMamForm form;
+    ClockPeers peers(form);
+    auto* onTop = form.menuAction(QStringLiteral("OnTop1"));
+    for (const bool top : {false, true, false}) {
+        onTop->setChecked(top);
+        const Qt::WindowFlags f = form.windowFlags();
+        // Without the customize hint the window manager adds every button.
+        EXPECT_TRUE(f.testFlag(Qt::CustomizeWindowHint)) << top;
+        EXPECT_TRUE(f.testFlag(Qt::WindowTitleHint) && f.testFlag(Qt::WindowSystemMenuHint) &&
+                    f.testFlag(Qt::WindowCloseButtonHint))
+            << top;
+        EXPECT_FALSE(f.testFlag(Qt::WindowMinimizeButtonHint) || f.testFlag(Qt::WindowMaximizeButtonHint)) << top;
+        EXPECT_EQ(f.testFlag(Qt::WindowStaysOnTopHint), top);
+    }
+}
+
+// On the offscreen screen (800x800): a stored place below the bottom edge
+// comes inside, and the date pop-up of a clock window at the right edge
+// shows whole.
+TEST_F(ClockWindow, WindowAndDatePopUpStayOnTheScreen)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 800, 800));
+    writeReminders({});
+    IniFile(folder() + QStringLiteral("settings.ini"))
+        .writeString(QStringLiteral("MamForm"), QStringLiteral("fAm"), QStringLiteral("0,650,790,300"));
+    TMamForm form;
+    ClockPeers peers(form);
+    form.setNowSource([&] { return now; });
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_TRUE(area.contains(form.frameGeometry())) << form.x() << "," << form.y();
+    EXPECT_EQ(form.height(), 300);
+    EXPECT_EQ(form.frameGeometry().right(), area.right());
+
+    QDateEdit* date = form.face().DateTimePicker1;
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
+    QWidget* popup = date->calendarWidget()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_TRUE(area.contains(popup->frameGeometry()))
+        << popup->x() << "," << popup->y() << " " << popup->width() << "x" << popup->height();
+    popup->hide();
+    form.close();
 }
 
 TEST_F(ClockWindow, PickedDateListsItsRemindersAndASecondPickCloses)

@@ -6,6 +6,7 @@
 #include "core/ui/WindowGeometry.h"
 #include "platform/session/SingleInstance.h"
 
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -66,6 +67,20 @@ TEST_F(OutputWindow, ShowingEmptiesItAndLaterLinesStay)
     form.addLine(QStringLiteral("Virhe: sDT=abcde abcde"));
     form.addLine(QStringLiteral("toinen"));
     EXPECT_EQ(form.lines(), (QStringList{QStringLiteral("Virhe: sDT=abcde abcde"), QStringLiteral("toinen")}));
+}
+
+TEST_F(OutputWindow, EscapeClosesItKeepingItsLines)
+{
+    TForm3 form;
+    form.showOutput();
+    form.addLine(QStringLiteral("rivi"));
+    testsupport::PressEscape(&form);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.lines(), QStringList{QStringLiteral("rivi")});
+    EXPECT_TRUE(IniFile(dir.file(QStringLiteral("settings.ini")))
+                    .readString(QStringLiteral("Form3"), QStringLiteral("fMemo"), {})
+                    .contains(QLatin1Char(',')))
+        << "closed as by its menu: the place is written";
 }
 
 TEST_F(OutputWindow, PrintsThroughTheDialogAndKeepsItsPlace)

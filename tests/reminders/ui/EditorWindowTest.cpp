@@ -8,6 +8,7 @@
 #include "reminders/ui/Look1Form.h"
 #include "reminders/ui/UniForm.h"
 
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -605,6 +606,51 @@ TEST_F(EditorWindow, SearchWindowFindsContinuesAndIsDestroyedOnClose)
     EXPECT_TRUE(look.isNull());
     trigger(*e, "mnFind"); // a new one on the next use
     EXPECT_NE(e->searchWindow(), nullptr);
+}
+
+// A date typed into the date field, with or without the dots, from a click
+// anywhere in it; the weekday follows.
+TEST_F(EditorWindow, DateFieldTakesTypedDates)
+{
+    writeFile({});
+    auto e = openEditor();
+    child<QCheckBox>(e.get(), "cbDate")->click();
+    auto* field = child<QDateEdit>(e.get(), "DateTimePicker1");
+    ASSERT_TRUE(field->isEnabled());
+    auto* text = field->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"17.12.2026", {2026, 12, 17}}, {"17122026", {2026, 12, 17}}, {"1.2.2027", {2027, 2, 1}},
+        {"01022027", {2027, 2, 1}},     {"29.2.2028", {2028, 2, 29}}, {"31.1.2027", {2027, 1, 31}},
+        {"5.6.2026", {2026, 6, 5}},
+    };
+    for (const auto& c : cases) {
+        field->setDate(QDate(2026, 4, 10)); // a month of 30 days
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(text->width() - 12, text->height() / 2)); // the year
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(field->date(), c.date) << c.typed;
+        EXPECT_EQ(child<QLabel>(e.get(), "lbWeekday")->text(), WeekdayName(c.date)) << c.typed;
+    }
+}
+
+TEST_F(EditorWindow, EscapeClosesTheSearchWindow)
+{
+    writeFile({reminder(QDate(2026, 4, 1), {}, QStringLiteral("Maanantai"), QStringLiteral("Sauna"))});
+    auto e = openEditor();
+    trigger(*e, "mnFind");
+    QPointer<TLook1Form> look = e->searchWindow();
+    ASSERT_FALSE(look.isNull());
+    child<QLineEdit>(look.data(), "edSearch")->setFocus();
+    testsupport::PressEscape(look.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(look.isNull()) << "closed as by Sulje";
+    EXPECT_TRUE(e->isVisible());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "reminders/ReminderList.h"
 #include "reminders/ui/BckForm.h"
 #include "reminders/ui/CalForm.h"
+#include "reminders/ui/Edi3Form.h"
+#include "reminders/ui/MessForm.h"
 
 #include "support/TestSupport.h"
 
@@ -14,7 +16,12 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 using testsupport::TempDir;
 
@@ -30,6 +37,37 @@ protected:
     }
     TempDir data;
 };
+
+// Stored places that would put part of a window off the offscreen screen
+// (800x800): each window opens wholly inside it, keeping its stored size.
+TEST_F(ReminderWindows, StoredPlacesOffTheScreenOpenInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 800, 800));
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        QSize size;
+        std::function<std::unique_ptr<QWidget>()> open;
+    } cases[] = {
+        {"MessForm", "fMes", "0,760,700", {}, [] { return std::make_unique<TMessForm>(); }},
+        {"CalForm", "fCal", "0,600,650,420", {330, 420}, [] { return std::make_unique<TCalForm>(); }},
+        {"MamForm", "fEdi", "0,535,810,480,790", {790, 480}, [] { return std::make_unique<TEdi3Form>(); }},
+    };
+    const IniFile ini(data.file(QStringLiteral("settings.ini")));
+    for (const Case& c : cases) {
+        ini.writeString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QString::fromLatin1(c.stored));
+        std::unique_ptr<QWidget> w = c.open();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << c.section;
+        EXPECT_TRUE(area.contains(w->frameGeometry())) << c.section << " at " << w->x() << "," << w->y();
+        if (c.size.isValid()) {
+            EXPECT_EQ(w->size(), c.size) << c.section;
+        }
+        w->close();
+    }
+}
 
 TEST(AnalogClock, SignalsEverySecondAndOnANewMinute)
 {

@@ -62,7 +62,7 @@ int PdfPages(const QString& path)
 
 TEST_F(AlmanacWindow, CreatedWithTheCurrentYearPartialModeAndNotesHidden)
 {
-    IniFile(settingsPath()).writeString(kOrbistoSection, QStringLiteral("fAlmanac"), QStringLiteral("0,120,340"));
+    IniFile(settingsPath()).writeString(kOrbistoSection, QStringLiteral("fAlmanac"), QStringLiteral("0,120,40"));
     auto f = open();
     EXPECT_EQ(f->objectName(), QStringLiteral("AlmanacForm"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Almanakka"));
@@ -89,7 +89,7 @@ TEST_F(AlmanacWindow, CreatedWithTheCurrentYearPartialModeAndNotesHidden)
     EXPECT_FALSE(f->ProgressBar1->isVisible());
     EXPECT_EQ(f->StringGrid1->columnWidth(0), 478);
     EXPECT_EQ(f->StringGrid1->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(f->pos(), QPoint(340, 120));
+    EXPECT_EQ(f->pos(), QPoint(40, 120));
 
     f->move(300, 150);
     f->close();

@@ -136,10 +136,10 @@ TEST_F(JupiterWindow, DateAndLocalTimeOfTheSkyContext)
 
 TEST_F(JupiterWindow, PositionAndPrinting)
 {
-    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfJupiter=0,2,394\r\n");
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfJupiter=0,2,34\r\n");
     TJupiterForm w(&context);
     w.show();
-    EXPECT_EQ(w.pos(), QPoint(394, 2));
+    EXPECT_EQ(w.pos(), QPoint(34, 2));
     w.JupiterMoonsLow(2460325.5, 12.0);
     const QString pdf = dir.file(QStringLiteral("jupiter.pdf"));
     Dialogs::setNextPrint(true, pdf);

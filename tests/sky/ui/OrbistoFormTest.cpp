@@ -7,6 +7,8 @@
 #include "sky/ObservingPlace.h"
 #include "sky/ui/MaboutBox.h"
 
+#include "support/EscapeKey.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -372,6 +374,21 @@ TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClose
         QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     });
     form->findChild<QAction*>(QStringLiteral("Ohjelma1"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form->aboutBox());
+}
+
+TEST_F(OrbistoWindow, EscapeClosesTheAboutBox)
+{
+    auto form = makeOrbisto();
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(form->aboutBox());
+        testsupport::PressEscape(form->aboutBox());
+        pressed = true;
+    });
+    form->findChild<QAction*>(QStringLiteral("Ohjelma1"))->trigger(); // returns once the box is closed
+    EXPECT_TRUE(pressed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(form->aboutBox());
 }

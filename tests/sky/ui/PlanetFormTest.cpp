@@ -190,6 +190,46 @@ TEST_F(BodyWindow, InvalidPlaceRaisesTheSkyWindowAndLeavesTheFieldsClear)
     }
 }
 
+// A place beyond 90 degrees of latitude or 180 of longitude is refused with
+// the message letters get; the limits themselves are places.
+TEST_F(BodyWindow, PlaceBeyondTheGlobeIsRefusedLikeLetters)
+{
+    const struct {
+        const char* latDeg;
+        const char* latMin;
+        const char* lonDeg;
+        const char* lonMin;
+        bool refused;
+    } places[] = {
+        {"95", "0", "24", "57", true},    {"89", "60.5", "24", "57", true}, {"60", "10", "181", "0", true},
+        {"60", "10", "180", "0.1", true}, {"9x", "0", "24", "57", true},    {"90", "0", "180", "0", false},
+        {"-90", "0", "24", "57", false},
+    };
+    for (const auto& p : places) {
+        auto fresh = makeOrbisto();
+        TPlanetForm window(&context);
+        fresh->Edit1->setText(QString::fromLatin1(p.latDeg));
+        fresh->Edit2->setText(QString::fromLatin1(p.latMin));
+        fresh->Edit3->setText(QString::fromLatin1(p.lonDeg));
+        fresh->Edit4->setText(QString::fromLatin1(p.lonMin));
+        context.setBody(QStringLiteral("KUU"));
+        messages.clear();
+        window.ShowBody();
+        const QString where = QStringLiteral("%1:%2 %3:%4")
+                                  .arg(QString::fromLatin1(p.latDeg), QString::fromLatin1(p.latMin),
+                                       QString::fromLatin1(p.lonDeg), QString::fromLatin1(p.lonMin));
+        if (p.refused) {
+            EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Anna sijainti asteina ja minuutteina; korkeus, "
+                                                                   "paine ja lämpötila kokonaislukuina")})
+                << where.toStdString();
+            EXPECT_EQ(window.Edit1->text(), QString()) << where.toStdString();
+        } else {
+            EXPECT_TRUE(messages.texts().isEmpty()) << where.toStdString();
+            EXPECT_NE(window.Edit1->text(), QString()) << where.toStdString();
+        }
+    }
+}
+
 TEST_F(BodyWindow, EmptyMinutesBecomeZeroInTheSkyWindow)
 {
     sky->Edit2->clear();
@@ -299,9 +339,9 @@ TEST_F(BodyWindow, PhaseImageNeedsReadableTexts)
 
 TEST_F(BodyWindow, PositionIsKeptInTheSettings)
 {
-    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,120,340\r\n");
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,120,40\r\n");
     TPlanetForm window(&context);
-    EXPECT_EQ(window.pos(), QPoint(340, 120));
+    EXPECT_EQ(window.pos(), QPoint(40, 120));
     window.show();
     window.move(200, 90);
     QWidget jupiter;
@@ -311,6 +351,23 @@ TEST_F(BodyWindow, PositionIsKeptInTheSettings)
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(jupiter.isVisible());
     EXPECT_EQ(orbistoKey("fPlanet"), QStringLiteral("0,%1,%2").arg(window.y()).arg(window.x()));
+}
+
+// The body window stored low on the offscreen screen (800x800), the sky
+// window at its right edge: both open wholly inside.
+TEST_F(BodyWindow, StoredPlacesOffTheScreenOpenInside)
+{
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(area, QRect(0, 0, 800, 800));
+    dir.write(QStringLiteral("settings.ini"), "[OrbistoForm]\r\nfPlanet=0,597,720\r\nfOrbisto=1,100,790\r\n");
+    TPlanetForm window(&context);
+    auto orbisto = makeOrbisto();
+    for (QWidget* w : {static_cast<QWidget*>(&window), static_cast<QWidget*>(orbisto.get())}) {
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(area.contains(w->frameGeometry()))
+            << w->objectName().toStdString() << " at " << w->x() << "," << w->y();
+    }
 }
 
 TEST_F(BodyWindow, SatellitesGiveTheJupiterWindowDynamicalTime)

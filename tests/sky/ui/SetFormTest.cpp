@@ -5,6 +5,8 @@
 #include "sky/SkyFolders.h"
 #include "sky/ui/SetForm.h"
 
+#include "support/EscapeKey.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -197,6 +199,20 @@ TEST_F(SettingsWindow, OkStoresAppliesAndCloses)
     EXPECT_EQ(clock.scrollBars, (std::optional<std::pair<bool, bool>>{{false, true}}));
     EXPECT_EQ(clock.newHeight, std::optional<int>(30));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(SettingsWindow, EscapeClosesStoringNothing)
+{
+    TSetForm* f = open();
+    f->Edit1->setText(QStringLiteral("61"));
+    f->cbUtc->setChecked(true);
+    f->Edit1->setFocus();
+    testsupport::PressEscape(f);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form) << "closed and destroyed";
+    EXPECT_EQ(key(dir.path(), "MamForm", "Utc"), QStringLiteral("-1"));
+    EXPECT_EQ(orbisto->Edit1->text(), QStringLiteral("60"));
+    EXPECT_FALSE(clock.utc.has_value());
 }
 
 TEST_F(SettingsWindow, ExpandedHeightFromTheBox)

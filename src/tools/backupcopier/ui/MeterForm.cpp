@@ -4,6 +4,7 @@
 #include "core/MessagePort.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/backupcopier/CopierTexts.h"
 #include "tools/backupcopier/MeterSettings.h"
 #include "tools/backupcopier/ui/AboutBoxi.h"
@@ -137,6 +138,7 @@ TMeterForm::TMeterForm(QWidget* parent)
     DTPicker1 = Named(new QDateTimeEdit, "DTPicker1");
     DTPicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DTPicker1->setCalendarPopup(true);
+    PlaceCalendarOnScreen(DTPicker1);
     DTPicker1->setMinimumDate(dayZero().date());
     lbWeekday = Named(new QLabel, "lbWeekday");
     lbTime = Named(new QLabel, "lbTime");
@@ -228,6 +230,7 @@ void TMeterForm::FormCreate()
     // A place on a screen that is no longer there would hide the window.
     if (s.position && QGuiApplication::screenAt(*s.position))
         move(*s.position);
+    PlaceOnScreen(this);
     m_fromDir = s.fromBox;
     m_toDir = s.toFolder;
 }
@@ -236,7 +239,7 @@ void TMeterForm::SaveCopierSettings()
 {
     MeterSettings s;
     if (windowState() == Qt::WindowNoState)
-        s.position = pos();
+        s.position = StoredPosition(this);
     s.fromBox = FromBox->currentText();
     s.toFolder = ToFolder->currentText();
     s.mask = edFile->text();

@@ -2,6 +2,7 @@
 
 #include "core/ui/AppIcon.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -119,5 +120,6 @@ void TAvboutBox::showEvent(QShowEvent* event)
         frame.moveCenter(s->availableGeometry().center());
         move(frame.topLeft());
     }
+    PlaceOnScreen(this);
     QDialog::showEvent(event);
 }

@@ -1,7 +1,9 @@
 #include "tools/currency/ui/LoadForm.h"
 
 #include "core/AppFolders.h"
+#include "core/ui/EscapeKey.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -73,6 +75,13 @@ TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(bKeskeyta, &QPushButton::clicked, this, &TLoadForm::bKeskeytaClick);
+    // Esc is "Peruuta" while a transfer runs; with none left it closes.
+    CloseOnEscape(this, [this] {
+        if (bKeskeyta->isEnabled())
+            bKeskeytaClick();
+        else
+            close();
+    });
     connect(lvLataukset, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item)
             lvLatauksetChange(lvLataukset->indexOfTopLevelItem(item));
@@ -86,21 +95,16 @@ QString TLoadForm::filePath(const QString& name) const { return DataFolder() + n
 
 void TLoadForm::showEvent(QShowEvent* event)
 {
-    // Under the currency window, at its left edge, kept on its screen.
+    // Under the currency window, at its left edge, kept on the screen.
     if (m_anchor && m_anchor->isVisible()) {
         const QRect owner = m_anchor->frameGeometry();
-        QPoint place(owner.left(), owner.top() + owner.height());
-        if (const QScreen* screen = m_anchor->screen()) {
-            const QRect room = screen->availableGeometry();
-            const QSize own = frameGeometry().size();
-            place.setX(std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - own.width())));
-            place.setY(std::clamp(place.y(), room.top(), std::max(room.top(), room.bottom() - own.height())));
-        }
+        const QPoint place(owner.left(), owner.top() + owner.height());
         // Before the window manager has framed this window, a move places its
         // inside: the owner's frame stands in for the one to come.
         const bool framed = frameGeometry() != geometry();
         move(framed ? place : place + (m_anchor->geometry().topLeft() - owner.topLeft()));
     }
+    PlaceOnScreen(this);
     QDialog::showEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "tools/currency/ui/ValKeyForm.h"
 
+#include "core/ui/WindowGeometry.h"
 #include "tools/currency/RahixLayout.h"
 #include "tools/currency/RahixSettings.h"
 #include "tools/currency/ui/AvboutBox.h"
@@ -244,6 +245,7 @@ void TValKeyForm::FormCreate()
         if (settings.place)
             move(settings.place->left, settings.place->top);
     }
+    PlaceOnScreen(this);
     m_buttons[CurrencyIndex(QStringLiteral("EUR"))]->setChecked(true);
     lblFeed->setText(QStringLiteral("EUR"));
     lbRefresh->setCursor(Qt::PointingHandCursor);
@@ -349,7 +351,7 @@ bool TValKeyForm::SaveRates()
     save.today = m_today();
     save.update = cbUpdate->isChecked();
     if (!isMinimized() && !isMaximized())
-        save.place = FormPlace{y(), x()};
+        save.place = FormPlace{StoredPosition(this).y(), StoredPosition(this).x()};
     if (SaveRahixSettings(settingsPath(), save))
         return true;
     MessagePort::error(QStringLiteral("Kursseja ei voitu tallentaa tiedostoon ") + settingsPath(),

@@ -6,6 +6,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/MsgForm.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/editor/EditorSettings.h"
 #include "tools/editor/EditorText.h"
 #include "tools/editor/SoundFileMaker.h"
@@ -119,6 +120,7 @@ void TEdiForm::FormCreate()
         move(settings.geometry->left, settings.geometry->top);
         resize(settings.geometry->width.value_or(width()), settings.geometry->height.value_or(height()));
     }
+    PlaceOnScreen(this);
     Memo1->clear();
     cbFont->setCurrentText(settings.font);
     cbSize->setCurrentText(settings.fontSize);
@@ -388,7 +390,7 @@ void TEdiForm::cbSizeChange() { cbFontChange(); }
 void TEdiForm::closeEvent(QCloseEvent* event)
 {
     EditorSettings settings;
-    settings.geometry = WindowGeometry{y(), x(), height(), width()};
+    settings.geometry = WindowGeometry{StoredPosition(this).y(), StoredPosition(this).x(), height(), width()};
     settings.font = cbFont->currentText();
     settings.fontSize = cbSize->currentText();
     SaveEditorSettings(settingsPath(), settings, !isMinimized() && !isMaximized());

@@ -1,6 +1,8 @@
 #include "tools/editor/ui/FindDialog.h"
 
+#include "core/ui/EscapeKey.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -35,6 +37,7 @@ TFindDialog::TFindDialog(QWidget* parent) : QDialog(parent)
             emit findNext(edFind->text());
     });
     connect(btCancel, &QPushButton::clicked, this, &QDialog::close);
+    CloseOnEscape(this);
 }
 
 QString TFindDialog::findText() const { return edFind->text(); }
@@ -43,6 +46,7 @@ void TFindDialog::setFindText(const QString& text) { edFind->setText(text); }
 void TFindDialog::openAt(const QPoint& topLeft)
 {
     move(topLeft);
+    PlaceOnScreen(this);
     show();
     raise();
     activateWindow();

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/eggtimer/EggTimer.h"
 #include "tools/eggtimer/ui/UpDown.h"
 
@@ -218,23 +219,12 @@ void TEggForm::showEgg(const QRect& clockWindowFrame)
     move(place.left, place.top);
     // Below a clock window at the screen's edge the window would be cut off.
     // Its frame is known only once shown, and on some desktops a moment later.
-    const QScreen* s = QGuiApplication::screenAt(clockWindowFrame.center());
-    keepOnScreen(s ? s : QGuiApplication::primaryScreen());
+    PlaceOnScreen(this);
     m_timer->Show(ReadEggSettings(ini));
     show();
     raise();
     activateWindow();
-    keepOnScreen(screen());
-    QTimer::singleShot(kFrameWaitMs, this, [this] { keepOnScreen(screen()); });
-}
-
-void TEggForm::keepOnScreen(const QScreen* onScreen)
-{
-    if (!onScreen)
-        return;
-    const EggPlace kept = KeepOnScreen({y(), x()}, frameGeometry().size(), onScreen->availableGeometry());
-    if (kept.left != x() || kept.top != y())
-        move(kept.left, kept.top);
+    QTimer::singleShot(kFrameWaitMs, this, [this] { ::KeepOnScreen(this); });
 }
 
 void TEggForm::clockSecond() { m_timer->Tick(); }
@@ -263,7 +253,7 @@ void TEggForm::btTestClick() { m_timer->TestSound(); }
 void TEggForm::saveSettings()
 {
     const IniFile ini = settingsFile();
-    ini.writeString(EggSection(), EggPlaceKey(), FormatEggPlace({y(), x()}));
+    ini.writeString(EggSection(), EggPlaceKey(), FormatEggPlace({StoredPosition(this).y(), StoredPosition(this).x()}));
     WriteEggSettings(ini, m_timer->SaveValues());
 }
 

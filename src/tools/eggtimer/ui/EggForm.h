@@ -57,7 +57,6 @@ private:
     void showView();
     void boxesEdited();
     void saveSettings();
-    void keepOnScreen(const QScreen* onScreen);
 
     std::unique_ptr<EggClock> m_ownClock;
     std::unique_ptr<EggTimer> m_timer;

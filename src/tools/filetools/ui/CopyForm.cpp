@@ -1,6 +1,7 @@
 #include "tools/filetools/ui/CopyForm.h"
 
 #include "core/AppFolders.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/filetools/KansixSettings.h"
 #include "tools/filetools/ui/FolderViews.h"
 
@@ -37,6 +38,7 @@ TCopyForm::TCopyForm(QWidget* parent) : QMainWindow(parent)
         if (s.geometry->height && s.geometry->width)
             resize(*s.geometry->width, *s.geometry->height);
     }
+    PlaceOnScreen(this);
     // The stored folder decides; without one, the stored drive's root.
     m_views->setFolder(QFileInfo(s.directory).isDir() ? s.directory : s.drive);
 }
@@ -49,7 +51,7 @@ void TCopyForm::closeEvent(QCloseEvent* event)
 {
     CopyFormSettings s;
     if (!isMinimized() && !isMaximized())
-        s.geometry = WindowGeometry{y(), x(), height(), width()};
+        s.geometry = WindowGeometry{StoredPosition(this).y(), StoredPosition(this).x(), height(), width()};
     s.drive = m_views->volume();
     s.directory = m_views->folder();
     QDir().mkpath(KansixFolder());

@@ -6,6 +6,7 @@
 #include "core/ui/Form3.h"
 #include "core/ui/MsgForm.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "tools/filetools/FileListPrint.h"
 #include "tools/filetools/FileMask.h"
 #include "tools/filetools/KansixSettings.h"
@@ -102,6 +103,7 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     lbDate = Named(new QLabel(QStringLiteral("Päivä"), central), "lbDate");
     DTPicker1 = Named(new QDateTimeEdit(kPickerStart, central), "DTPicker1");
     DTPicker1->setCalendarPopup(true);
+    PlaceCalendarOnScreen(DTPicker1);
     // The time shows too: a chosen day keeps it, and the run compares with both.
     DTPicker1->setDisplayFormat(QStringLiteral("d.M.yyyy H:mm:ss"));
     DTPicker1->setToolTip(QStringLiteral("Napsauta kalenteri auki"));
@@ -187,6 +189,7 @@ void TMainForm::FormCreate()
     // Only the place is taken; the window keeps its designed size.
     if (s.geometry)
         move(s.geometry->left, s.geometry->top);
+    PlaceOnScreen(this);
     m_copy = std::make_unique<TCopyForm>();
     cbxLbls->addItems(KansixMaskList());
     cbxLbls->setEditText(s.mask);
@@ -480,7 +483,7 @@ void TMainForm::SaveFileToolsSettings()
 {
     KansixMainSettings s;
     if (!isMinimized() && !isMaximized())
-        s.geometry = WindowGeometry{y(), x(), height(), width()};
+        s.geometry = WindowGeometry{StoredPosition(this).y(), StoredPosition(this).x(), height(), width()};
     s.drive = m_views->volume();
     s.directory = folder();
     s.mask = cbxLbls->currentText();

@@ -4,6 +4,7 @@
 #include "core/ClockText.h"
 #include "core/Geometry.h"
 #include "core/IniFile.h"
+#include "core/ui/EscapeKey.h"
 #include "core/ui/WindowGeometry.h"
 
 #include <QAction>
@@ -131,6 +132,7 @@ TTimeForm::TTimeForm(QWidget* parent, quint16 port)
     connect(btnGetTime, &QPushButton::clicked, this, [this] { btnGetTimeClick(); });
     connect(btnSetClock, &QPushButton::clicked, this, [this] { btnSetClockClick(); });
     connect(mnuClose, &QAction::triggered, this, [this] { mnuCloseClick(); });
+    CloseOnEscape(this, [this] { mnuCloseClick(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 
     FormCreate();

@@ -2,6 +2,7 @@
 
 #include "core/MessagePort.h"
 #include "core/ui/Named.h"
+#include "core/ui/WindowGeometry.h"
 #include "platform/ShellOpen.h"
 #include "tools/version/VersionNumber.h"
 #include "tools/version/ui/LinkLabel.h"
@@ -212,4 +213,5 @@ void TVerForm::showEvent(QShowEvent* event)
     m_placed = true;
     if (const QScreen* s = screen())
         move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    PlaceOnScreen(this);
 }

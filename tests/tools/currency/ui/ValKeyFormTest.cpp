@@ -9,6 +9,7 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/TextFile.h"
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 #include "tools/currency/RahixSettings.h"
 
@@ -379,6 +380,29 @@ TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
     EXPECT_EQ(text("lbRefresh"), QStringLiteral("Peruutettu"));
     EXPECT_EQ(text("lbDate"), QStringLiteral("3.4.2024"));
     EXPECT_TRUE(m_form->statusText().isEmpty());
+}
+
+TEST_F(ValKeyFormTest, EscapeCancelsARunningDownloadThenClosesTheWindow)
+{
+    open();
+    m_dir.write(QStringLiteral("Valuta.txt"), "vanha");
+    QByteArray held = "HTTP/1.0 200 OK\r\n\r\n";
+    held += QByteArray(3000 - held.size(), 'k');
+    TestHttpServer server(held, TestHttpServer::Mode::AnswerAndHold);
+    child<QLineEdit>(QStringLiteral("edUrl"))->setText(server.url(QStringLiteral("/k")));
+    m_form->GetRates1Click();
+    TLoadForm* load = m_form->loadForm();
+    ASSERT_NE(load, nullptr);
+    QTreeWidgetItem* item = load->findChild<QTreeWidget*>(QStringLiteral("lvLataukset"))->topLevelItem(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->text(2) == QStringLiteral("3000"); }, kWaitMs));
+
+    testsupport::PressEscape(load);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->text(1) == QStringLiteral("Peruutettu"); }, kWaitMs));
+    EXPECT_TRUE(load->isVisible()) << "the first Esc is the window's own cancel";
+    EXPECT_EQ(m_dir.read(QStringLiteral("Valuta.txt")), "vanha");
+    testsupport::PressEscape(load);
+    EXPECT_FALSE(load->isVisible());
+    EXPECT_TRUE(m_form->isVisible());
 }
 
 TEST_F(ValKeyFormTest, EveryCloseSavesAndAMaximizedWindowKeepsItsStoredPlace)

@@ -7,6 +7,7 @@
 #include "core/ui/MsgForm.h"
 #include "tools/editor/ui/FindDialog.h"
 
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -366,6 +367,20 @@ TEST_F(EditorWindow, SearchFindsEachMatchThenStartsOver)
     // From the start again.
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(selection(), std::make_pair(0, 5));
+}
+
+TEST_F(EditorWindow, EscapeClosesTheSearchWindowAndLeavesTheText)
+{
+    open();
+    form->memo()->setPlainText(QStringLiteral("alpha"));
+    trigger("Search1");
+    TFindDialog* find = form->findDialog();
+    ASSERT_NE(find, nullptr);
+    find->setFindText(QStringLiteral("alp"));
+    testsupport::PressEscape(find);
+    EXPECT_FALSE(find->isVisible());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->memo()->toPlainText(), QStringLiteral("alpha"));
 }
 
 TEST_F(EditorWindow, PrintingNeedsTextAndPrintsPlainLines)

@@ -7,6 +7,7 @@
 #include "core/ClockText.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -142,6 +143,19 @@ TEST_F(TimeFormTest, StoredServerAndGeometryAreAppliedAndWrittenBackOnClose)
               QStringLiteral("0,70,60,700,500"));
     EXPECT_EQ(settings().readString(QStringLiteral("TimeForm"), QStringLiteral("TimeServer"), {}),
               QStringLiteral("time-a-wwv.nist.gov"));
+}
+
+TEST_F(TimeFormTest, EscapeClosesLikeSuljeWritingThePlace)
+{
+    writeSettings("[MamForm]\r\nfTim=0,40,50,300,400\r\n");
+    TTimeForm& form = open();
+    form.move(60, 70);
+    QTest::qWait(10);
+    testsupport::PressEscape(&form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(m_form.isNull());
+    EXPECT_EQ(settings().readString(QStringLiteral("MamForm"), QStringLiteral("fTim"), {}),
+              QStringLiteral("0,70,60,300,400"));
 }
 
 TEST_F(TimeFormTest, MalformedOrTinyGeometryKeepsTheWindowUsable)

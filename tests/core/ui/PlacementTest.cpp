@@ -1,0 +1,203 @@
+// Window placement on a desktop of two screens side by side whose windows
+// have frames: the left one 1600x1000, the right one 1024x768.
+#include "core/IniFile.h"
+#include "core/ui/WindowGeometry.h"
+
+#include "support/TestSupport.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using testsupport::TempDir;
+
+namespace {
+const QRect kLeftScreen(0, 0, 1600, 1000);
+const QRect kRightScreen(1600, 0, 1024, 768);
+
+const QString kSection = QStringLiteral("X");
+const QString kKey = QStringLiteral("fX");
+
+// A stand-in clock window: placement finds the clock window by its name.
+struct ClockWindow {
+    explicit ClockWindow(const QPoint& at)
+    {
+        w.setObjectName(QStringLiteral("MamForm"));
+        w.resize(120, 200);
+        w.move(at);
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    QWidget w;
+};
+
+void showAndWait(QWidget& w)
+{
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
+bool inside(const QWidget& w, const QRect& area) { return area.contains(w.frameGeometry()); }
+
+std::string text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+}
+} // namespace
+
+TEST(Placement, FitInsideMovesAndShrinksOnlyWhatItMust)
+{
+    const QRect area(0, 30, 1600, 970); // a panel takes the top 30 px
+    struct Case {
+        QRect frame;
+        QRect fitted;
+    } cases[] = {
+        {{100, 100, 400, 300}, {100, 100, 400, 300}},    // inside: untouched
+        {{720, 597, 300, 492}, {720, 508, 300, 492}},    // bottom edge off: up, same size
+        {{1500, 40, 300, 200}, {1300, 40, 300, 200}},    // right edge off: left
+        {{-50, 0, 300, 200}, {0, 30, 300, 200}},         // left and under the panel
+        {{2000, 2000, 300, 200}, {1300, 800, 300, 200}}, // wholly outside
+        {{10, 10, 400, 1200}, {10, 30, 400, 970}},       // too tall: only the height shrinks
+        {{-10, -10, 1700, 1100}, area},                  // too big both ways: the whole area
+        {{0, 30, 1600, 970}, area},                      // exactly the area
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitInside(c.frame, area), c.fitted) << c.frame.x() << "," << c.frame.y();
+}
+
+TEST(Placement, TheDesktopIsWhatTheTestsAssume)
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[0]->availableGeometry(), kLeftScreen);
+    EXPECT_EQ(screens[1]->availableGeometry(), kRightScreen);
+}
+
+TEST(Placement, StoredPlacePartlyOffScreenComesInsideKeepingItsSize)
+{
+    TempDir dir;
+    const IniFile ini(dir.file(QStringLiteral("s.ini")));
+    ini.writeString(kSection, kKey, QStringLiteral("0,597,1400,492,300"));
+    QWidget w;
+    ASSERT_TRUE(RestoreWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeftHeightWidth));
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kLeftScreen)) << text(w.frameGeometry());
+    EXPECT_EQ(w.size(), QSize(300, 492));
+    EXPECT_EQ(w.frameGeometry().bottom(), kLeftScreen.bottom());
+    EXPECT_EQ(w.frameGeometry().right(), kLeftScreen.right());
+}
+
+TEST(Placement, AWindowTallerThanTheScreenShrinksToIt)
+{
+    TempDir dir;
+    const IniFile ini(dir.file(QStringLiteral("s.ini")));
+    ini.writeString(kSection, kKey, QStringLiteral("0,100,200,1400,400"));
+    QWidget w;
+    RestoreWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeftHeightWidth);
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kLeftScreen)) << text(w.frameGeometry());
+    EXPECT_EQ(w.frameGeometry().height(), kLeftScreen.height());
+    EXPECT_EQ(w.width(), 400);
+}
+
+TEST(Placement, WindowsGoToTheScreenOfTheClockWindow)
+{
+    ClockWindow clock(kRightScreen.topLeft() + QPoint(800, 10));
+    TempDir dir;
+    const IniFile ini(dir.file(QStringLiteral("s.ini")));
+    // Its bottom-right corner is off the clock window's screen.
+    ini.writeString(kSection, kKey, QStringLiteral("0,600,2400,300,400"));
+    QWidget w;
+    RestoreWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeftHeightWidth);
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kRightScreen)) << text(w.frameGeometry());
+    EXPECT_EQ(w.size(), QSize(400, 300));
+}
+
+TEST(Placement, ADesignedPlaceIsKeptOnScreenToo)
+{
+    QWidget w;
+    w.resize(300, 200);
+    w.move(1500, 900);
+    PlaceOnScreen(&w);
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kLeftScreen)) << text(w.frameGeometry());
+    // Moved off screen later by the program, it comes back when shown again.
+    w.hide();
+    w.move(-400, 50);
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kLeftScreen)) << text(w.frameGeometry());
+}
+
+TEST(Placement, StoredPlaceComesBackExactlyFrameIncluded)
+{
+    TempDir dir;
+    const IniFile ini(dir.file(QStringLiteral("s.ini")));
+    ini.writeString(kSection, kKey, QStringLiteral("0,120,240,300,400"));
+    QPoint saved;
+    for (int start = 0; start < 3; ++start) {
+        QWidget w;
+        RestoreWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeftHeightWidth);
+        showAndWait(w);
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(240, 120)) << "start " << start;
+        w.close();
+        ASSERT_TRUE(SaveWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeftHeightWidth, true));
+        EXPECT_EQ(ini.readString(kSection, kKey, {}), QStringLiteral("0,120,240,300,400")) << "start " << start;
+    }
+}
+
+TEST(Placement, AClosedWindowStoresAndReopensWhereItWasLeft)
+{
+    TempDir dir;
+    const IniFile ini(dir.file(QStringLiteral("s.ini")));
+    QWidget w;
+    w.resize(200, 100);
+    RestoreWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeft);
+    showAndWait(w);
+    w.move(333, 222);
+    QTRY_COMPARE(w.pos(), QPoint(333, 222));
+    w.close();
+    ASSERT_TRUE(SaveWindowGeometry(&w, ini, kSection, kKey, GeometryLayout::ConstTopLeft, false));
+    EXPECT_EQ(ini.readString(kSection, kKey, {}), QStringLiteral("0,222,333"));
+    showAndWait(w);
+    EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(333, 222));
+}
+
+TEST(Placement, DateFieldPopUpAtTheScreenEdgeShowsWhole)
+{
+    ClockWindow clock(QPoint(kLeftScreen.right() - 130, 0));
+    QDateEdit edit(&clock.w);
+    edit.setCalendarPopup(true);
+    PlaceCalendarOnScreen(&edit);
+    QWidget* popup = edit.calendarWidget()->window();
+    ASSERT_NE(popup, &clock.w);
+    // Where a pop-up under the field's left edge would go.
+    popup->move(kLeftScreen.right() - 100, 40);
+    popup->show();
+    EXPECT_TRUE(kLeftScreen.contains(popup->frameGeometry())) << text(popup->frameGeometry());
+    popup->hide();
+}
+
+int main(int argc, char** argv)
+{
+    // Two screens with window frames, whatever the environment asks for.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({"windowFrameMargins": true, "screens": [
+        {"name": "left", "x": 0, "y": 0, "width": 1600, "height": 1000, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+        {"name": "right", "x": 1600, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
