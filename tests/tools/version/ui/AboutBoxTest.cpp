@@ -1,6 +1,5 @@
 #include "tools/version/ui/AboutBox.h"
 
-#include "UrlCatcher.h"
 #include "core/MessagePort.h"
 #include "tools/version/ui/LinkLabel.h"
 
@@ -8,6 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include "support/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,7 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         RecordingMessagePort messages;
-        UrlCatcher mailto(QStringLiteral("mailto"));
-        UrlCatcher https(QStringLiteral("https"));
+        testsupport::RecordingOpener opener;
         TAboutBox box(nullptr, QString::fromLatin1(row.mail), QString::fromLatin1(row.web));
         box.show();
         auto* link = box.findChild<LinkLabel*>(QString::fromLatin1(row.clickMail ? "lbMail" : "lbWeb"));
@@ -76,13 +76,34 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
         QTest::mouseClick(link, Qt::LeftButton);
 
         QStringList opened;
-        for (const QUrl& url : mailto.urls) {
-            EXPECT_FALSE(url.hasQuery());
-            opened << url.path(QUrl::FullyDecoded);
+        // A refused address is refused before any opener starts.
+        for (const QString& target : opener.opened(*row.opened ? 10000 : 200)) {
+            const QUrl url(target);
+            if (url.scheme() == QStringLiteral("mailto")) {
+                EXPECT_FALSE(url.hasQuery());
+                opened << url.path(QUrl::FullyDecoded);
+            } else {
+                opened << target;
+            }
         }
-        for (const QUrl& url : https.urls)
-            opened << url.toString();
         EXPECT_EQ(opened, *row.opened ? QStringList{QString::fromLatin1(row.opened)} : QStringList());
         EXPECT_EQ(messages.texts(), *row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
+    }
+}
+
+// The mail program or the browser that fails to open is told.
+TEST(AboutBox, ContactThatCannotBeOpenedIsTold)
+{
+    for (const bool mail : {true, false}) {
+        RecordingMessagePort messages;
+        testsupport::RecordingOpener opener(3);
+        TAboutBox box(nullptr, QStringLiteral("tiksuno3@example.org"), QStringLiteral("https://tiksuno3.example.org/"));
+        box.show();
+        QTest::mouseClick(box.findChild<LinkLabel*>(QString::fromLatin1(mail ? "lbMail" : "lbWeb")), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); })) << mail;
+        EXPECT_EQ(
+            messages.texts(),
+            QStringList{mail ? QStringLiteral("Sähköpostiohjelmaa ei voitu avata")
+                             : QStringLiteral("Osoitetta ei voitu avata selaimeen: https://tiksuno3.example.org/")});
     }
 }

@@ -1,9 +1,9 @@
 #include "tools/version/ui/VerForm.h"
 
 #include "TestHttpServer.h"
-#include "UrlCatcher.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "support/RecordingOpener.h"
 #include "support/TestSupport.h"
 #include "tools/version/ui/LinkLabel.h"
 
@@ -203,10 +203,10 @@ TEST_F(VersionWindow, AnotherServerShowsItsAddressesWithoutCheckingAgainAndIsRem
 
 TEST_F(VersionWindow, PageAddressOpensInTheBrowserUnlessThereIsNone)
 {
-    UrlCatcher http(QStringLiteral("http"));
+    testsupport::RecordingOpener opener;
     open(setup());
     QTest::mouseClick(child<LinkLabel>("lbPage"), Qt::LeftButton);
-    EXPECT_EQ(http.urls, QList<QUrl>{QUrl(server.url("/b/vdown.htm"))});
+    EXPECT_EQ(opener.opened(), QStringList{server.url("/b/vdown.htm")});
     EXPECT_TRUE(messages.texts().isEmpty());
     delete form.data();
 
@@ -216,7 +216,7 @@ TEST_F(VersionWindow, PageAddressOpensInTheBrowserUnlessThereIsNone)
     child<LinkLabel>("lbPage")->setFocus();
     QTest::keyClick(child<LinkLabel>("lbPage"), Qt::Key_Return);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Osoite ei ole kelvollinen")});
-    EXPECT_EQ(http.urls.size(), 1);
+    EXPECT_EQ(opener.opened().size(), 1);
 }
 
 TEST_F(VersionWindow, FailedDownloadSaysWhyAndLeavesNothingBehind)
