@@ -17,8 +17,9 @@ class RecordingOpener {
 public:
     explicit RecordingOpener(int exitCode = 0)
     {
-        m_dir.write(QStringLiteral("opener.sh"), "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " +
-                                                     QByteArray::number(exitCode) + "\n");
+        m_dir.write(QStringLiteral("opener.sh"),
+                    "#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/opened\"\nexit " +
+                        QByteArray::number(exitCode) + "\n");
         QFile::setPermissions(m_dir.file(QStringLiteral("opener.sh")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         SetDesktopOpener(m_dir.file(QStringLiteral("opener.sh")));
