@@ -35,11 +35,14 @@ bool AutostartEnabled(const QString& name)
     if (!QFileInfo(path).isFile())
         return false;
     QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
-        return false;
+    return ReadWholeFile(path, bytes) && AutostartEntryActive(bytes);
+}
+
+bool AutostartEntryActive(const QByteArray& entry)
+{
     // Only the main group's Hidden key counts.
     bool inEntry = false;
-    for (const QByteArray& raw : bytes.split('\n')) {
+    for (const QByteArray& raw : entry.split('\n')) {
         const QByteArray line = raw.trimmed();
         if (line.startsWith('['))
             inEntry = line == "[Desktop Entry]";

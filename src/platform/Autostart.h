@@ -15,6 +15,8 @@ QString AutostartEntryPath(const QString& name);
 // True when the entry exists and is not hidden (a hidden entry is the
 // desktop's way of switching one off).
 bool AutostartEnabled(const QString& name);
+// The same for an entry's text: false only when its main group says Hidden=true.
+bool AutostartEntryActive(const QByteArray& entry);
 
 // Writes the entry, starting `program` (an absolute path), or removes it.
 // Returns an empty string on success, else the reason in Finnish.

@@ -82,6 +82,10 @@ TEST(Autostart, HiddenEntryCountsAsOff)
     config.write(QStringLiteral("autostart/tiksuno3.desktop"),
                  "[Desktop Entry]\nType=Application\nExec=x\nHidden=false\n[Desktop Action a]\nHidden=true\n");
     EXPECT_TRUE(AutostartEnabled(name));
+    // Only the main group's own Hidden key counts.
+    EXPECT_TRUE(AutostartEntryActive("[Other]\nHidden=true\n[Desktop Entry]\nExec=x\n"));
+    EXPECT_FALSE(AutostartEntryActive("[Desktop Entry]\r\nHidden=true\r\n"));
+    EXPECT_TRUE(AutostartEntryActive("[Desktop Entry]\nHiddenX=true\n"));
 }
 
 TEST(Autostart, UnwritableFolderIsReportedInFinnish)
