@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/ui/Form3.h"
+#include "platform/session/DesktopNotifier.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/Alarm.h"
 #include "reminders/ui/BckForm.h"
@@ -13,6 +14,7 @@
 #include "reminders/ui/Edi3Form.h"
 #include "reminders/ui/MessForm.h"
 #include "reminders/ui/UniForm.h"
+#include "sky/SkyFolders.h"
 #include "sky/ui/AlmForm.h"
 #include "sky/ui/AlmanacForm.h"
 #include "sky/ui/IdentifyForm.h"
@@ -35,6 +37,21 @@
 #include "tools/version/ui/VerForm.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+
+namespace {
+const QString kNotifyConnection = QStringLiteral("tiksu-notifications");
+
+// The session bus the desktop names now; a connection of the program's own,
+// dropped with it, so that a new session's bus is found again.
+QDBusConnection notificationBus()
+{
+    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
+    if (address.isEmpty())
+        return QDBusConnection::sessionBus();
+    return QDBusConnection::connectToBus(address, kNotifyConnection);
+}
+} // namespace
 
 void ShowWindow(QWidget* window)
 {
@@ -47,6 +64,8 @@ TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instan
 
 TiksuApplication::~TiksuApplication()
 {
+    m_notifier.reset();
+    QDBusConnection::disconnectFromBus(kNotifyConnection);
     // The egg timer waits for its alarm threads before anything else goes.
     m_egg.reset();
     delete m_edi.data();
@@ -101,6 +120,10 @@ TSetForm* TiksuApplication::setForm()
         hooks.notice = [mess](const QString& text) { mess->PostNotice(text); };
         hooks.setSettingsView = [this](bool on) { almForm()->setSettingsView(on); };
         hooks.setDailyComputation = [this](bool on) { almForm()->setDailyComputation(on); };
+        hooks.setDesktopNotifications = [this](bool on) {
+            if (m_notifier)
+                m_notifier->setEnabled(on);
+        };
         m_set->setHooks(std::move(hooks));
     }
     return m_set;
@@ -167,6 +190,13 @@ void TiksuApplication::installHooks()
     mam->setSkyContext(&m_sky);
     mam->setWindows(mess, m_cal.get(), outputWindow());
     mam->setTimeCheck([this] { return timeForm()->SyncClock(); });
+
+    // The launcher and its icon share the name "tiksuno3".
+    m_notifier = std::make_unique<DesktopNotifier>(notificationBus(), QStringLiteral("Tiksuno3"), kAutostartName);
+    m_notifier->setEnabled(IniFile(SkySettingsPath()).readString(kMamSection, kDesktopNotifyKey, QStringLiteral("1")) !=
+                           QStringLiteral("0"));
+    DesktopNotifier* notifier = m_notifier.get();
+    mess->setAlarmHook([notifier](const QString& text) { notifier->notify(QStringLiteral("Muistutus"), text); });
 
     TEdi3Form::Hooks editorHooks;
     editorHooks.postNotice = [mess](const QString& text) { mess->PostNotice(text); };

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class DesktopNotifier;
 class QWidget;
 class SingleInstance;
 class TAlmanacForm;
@@ -51,6 +52,8 @@ public:
     // The text editor and the egg timer; null until first opened.
     TEdiForm* ediForm() const;
     TEggForm* eggForm() const { return m_egg.get(); }
+    // Alarms to the desktop's notification service.
+    DesktopNotifier* desktopNotifier() const { return m_notifier.get(); }
 
 private:
     void wireMenu();
@@ -77,6 +80,7 @@ private:
 
     SingleInstance& m_instance;
     SkyContext m_sky;
+    std::unique_ptr<DesktopNotifier> m_notifier;
     // The permanent windows, in their start-up order; destroyed in reverse.
     std::unique_ptr<TMamForm> m_mam;
     std::unique_ptr<TMessForm> m_mess;

@@ -2,6 +2,7 @@
 #include "core/AppFolders.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/QtTranslations.h"
 #include "platform/session/SingleInstance.h"
 #include "tools/version/VersionNumber.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(AppIcon());
     // Hiding the clock into the tray must not end the program; its close does.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallQtFinnish(app);
     Dialogs::installMessageBoxes();
 
     const FolderSet folders = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot());

@@ -65,6 +65,20 @@ void OpenWithDesktop(const QString& target, QObject* context, std::function<void
     process->start(opener, {target});
 }
 
+void OpenDocumentWithDesktop(const QString& path, QObject* context, std::function<void()> failed)
+{
+    OpenWithDesktop(DocumentTarget(path), context, std::move(failed));
+}
+
+void OpenAddressWithDesktop(const QString& url, QObject* context, std::function<void()> failed)
+{
+    if (!validAddress(url)) {
+        failed();
+        return;
+    }
+    OpenWithDesktop(QUrl(url, QUrl::StrictMode).toString(QUrl::FullyEncoded), context, std::move(failed));
+}
+
 QString MailtoAddress(const QString& address, const QString& subject, const QString& body)
 {
     const QByteArray keepInAddress("@");

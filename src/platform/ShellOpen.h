@@ -26,6 +26,10 @@ bool OpenAddress(const QString& url);
 // opener could not start or ended in an error (no application for the file,
 // no desktop), so that a window can say "Ei voida nyt aukaista".
 void OpenWithDesktop(const QString& target, QObject* context, std::function<void()> failed);
+// A file, or a web or "mailto:" address, the same way; an address that is
+// not valid fails at once.
+void OpenDocumentWithDesktop(const QString& path, QObject* context, std::function<void()> failed);
+void OpenAddressWithDesktop(const QString& url, QObject* context, std::function<void()> failed);
 // The target OpenDocument hands over for a file path: a file URL.
 QString DocumentTarget(const QString& path);
 

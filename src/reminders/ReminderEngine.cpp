@@ -103,7 +103,7 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
             if (!actions.run(target))
                 startFailure = QStringLiteral("Ohjelmaa ei voitu käynnistää: ") + target;
         } else if (!actions.open(target))
-            startFailure = QStringLiteral("Tiedostoa ei voitu avata: ") + target;
+            startFailure = OpenFailedMessage(target);
     }
     actions.notice(message);
     if (!startFailure.isEmpty())
@@ -163,6 +163,8 @@ std::optional<ReminderPassContext> ReminderPassContext::make(const QDateTime& no
     ctx.nextYearText = ShortDateText(next).leftJustified(14, QLatin1Char(' '));
     return ctx;
 }
+
+QString OpenFailedMessage(const QString& path) { return QStringLiteral("Tiedostoa ei voitu avata: ") + path; }
 
 bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int index, ReminderEngineState& state,
                         AlarmActions& actions, DueDetails* details)

@@ -16,6 +16,7 @@ public:
     virtual void notice(const QString& text) = 0;                      // the notification window
     virtual void sound(const QString& file, const QString& count) = 0; // an alarm thread
     // An executable file, or any other file; false when it could not be started or opened.
+    // An opening that fails later is told with OpenFailedMessage.
     virtual bool run(const QString& path) = 0;
     virtual bool open(const QString& path) = 0;
     virtual void mail(const QString& address) = 0; // offer the e-mail button
@@ -24,6 +25,9 @@ public:
     virtual void hideMail() {}
     virtual void beep() {}
 };
+
+// The notice for a reminder's file that could not be opened.
+QString OpenFailedMessage(const QString& path);
 
 // What the clock window keeps between passes.
 struct ReminderEngineState {

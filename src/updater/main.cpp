@@ -1,6 +1,7 @@
 #include "core/AppFolders.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/QtTranslations.h"
 #include "tools/version/Installation.h"
 #include "updater/UpdateRun.h"
 #include "updater/ui/UpdForm.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tiksora"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tiksora"));
     QApplication::setWindowIcon(AppIcon());
+    InstallQtFinnish(app);
     Dialogs::installMessageBoxes();
 
     // The release lies in the updater's own folder, which it also unpacks into.

@@ -7,10 +7,13 @@
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/TextFile.h"
 #include "core/ui/Form3.h"
+#include "platform/session/DesktopNotifier.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/ui/BckForm.h"
 #include "reminders/ui/Edi3Form.h"
+#include "reminders/ui/MessForm.h"
 #include "sky/ui/AlmForm.h"
 #include "sky/ui/AlmanacForm.h"
 #include "sky/ui/IdentifyForm.h"
@@ -31,18 +34,23 @@
 #include "tools/version/ui/AboutBox.h"
 #include "tools/version/ui/VerForm.h"
 
+#include "support/NotificationServer.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -432,6 +440,149 @@ TEST_F(Program, VersionWindowAboutBoxAndTheHandoverToTheUpdater)
     EXPECT_NE(settings.readString(QStringLiteral("MamForm"), QStringLiteral("fAm"), {}), QString());
     EXPECT_TRUE(home.exists(QStringLiteral("backup/Tiksuno3.txt")));
     EXPECT_TRUE(messages.texts().isEmpty()) << messages.texts().join(QLatin1Char('|')).toStdString();
+}
+
+// QObject::receivers is protected; its member pointer taken through a class
+// that makes it public calls it on any object without a cast.
+struct ReceiverCount : QObject {
+    using QObject::receivers;
+};
+
+// What a click or a trigger would reach: an enabled command with nothing
+// connected looks usable and does nothing.
+bool DoesSomething(QObject* control)
+{
+    const auto receivers = &ReceiverCount::receivers;
+    if (auto* action = qobject_cast<QAction*>(control))
+        return action->menu() || action->isCheckable() || (action->*receivers)(SIGNAL(triggered(bool))) > 0 ||
+               (action->*receivers)(SIGNAL(triggered())) > 0;
+    auto* button = qobject_cast<QPushButton*>(control);
+    if (!button || button->menu() || button->isCheckable() || qobject_cast<QDialogButtonBox*>(button->parent()))
+        return true;
+    // A flat button that takes no clicks and no focus is a display, not a command.
+    if (button->isFlat() && button->testAttribute(Qt::WA_TransparentForMouseEvents) &&
+        button->focusPolicy() == Qt::NoFocus)
+        return true;
+    return (button->*receivers)(SIGNAL(clicked(bool))) > 0 || (button->*receivers)(SIGNAL(clicked())) > 0 ||
+           (button->*receivers)(SIGNAL(pressed())) > 0 || (button->*receivers)(SIGNAL(released())) > 0;
+}
+
+// Every window the clock menu and the sky window's buttons open: no enabled
+// button or menu entry in any of them is left without a handler.
+TEST_F(Program, NoEnabledCommandDoesNothing)
+{
+    IniFile(DataFolder() + QStringLiteral("settings.ini"))
+        .writeString(QStringLiteral("VerForm"), QStringLiteral("Folder2"), QStringLiteral("http://127.0.0.1:1/"));
+    for (const char* name :
+         {"Muistutukset1", "Alma1", "Almanakka1", "Rahix1", "Editori1", "Kansix1", "Konversiot1", "Orbisto1",
+          "Raderiv31", "Munakello1", "Asetukset1", "Varmuuskopio1", "Tarkistaaika1", "Paivitys1", "Tietoja1"})
+        entry(name)->trigger();
+    TOrbistoForm* sky = shown<TOrbistoForm>();
+    ASSERT_NE(sky, nullptr);
+    for (const char* name : {"Stars", "Identify", "Moon"})
+        sky->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+    shown<TPlanetForm>()->btnSatellit->click();
+
+    QStringList idle;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        QList<QObject*> controls;
+        for (QAction* a : window->findChildren<QAction*>())
+            controls << a;
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            controls << b;
+        for (QObject* c : std::as_const(controls)) {
+            const auto* action = qobject_cast<QAction*>(c);
+            const bool enabled = action ? action->isEnabled() && !action->isSeparator() && action->isVisible()
+                                        : static_cast<QWidget*>(c)->isEnabled();
+            // Qt's own widgets (line edits, spin boxes, calendars) wire their parts themselves.
+            if (!enabled || c->objectName().startsWith(QLatin1String("qt_")) || DoesSomething(c))
+                continue;
+            const QString caption = action ? action->text() : static_cast<QPushButton*>(c)->text();
+            idle << QString::fromLatin1(window->metaObject()->className()) + QStringLiteral(": ") + c->objectName() +
+                        QStringLiteral(" \"") + caption + QLatin1Char('"');
+        }
+    }
+    EXPECT_TRUE(idle.isEmpty()) << qPrintable(idle.join(QLatin1Char('\n')));
+}
+
+// Puts an environment variable back when the test ends.
+class EnvValue {
+public:
+    EnvValue(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name))
+    {
+        m_old = qgetenv(name);
+        qputenv(name, value);
+    }
+    ~EnvValue()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvValue(const EnvValue&) = delete;
+    EnvValue& operator=(const EnvValue&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+// A due reminder is shown in the notification window and reaches the desktop's
+// notification server (a recording one on a private bus) until the settings switch it off.
+TEST(ProgramAlarm, AlarmReachesTheDesktopNotificationServer)
+{
+    testsupport::PrivateBus bus;
+    ASSERT_TRUE(bus.error().isEmpty()) << qPrintable(bus.error());
+    testsupport::RecordingNotifications server;
+    ASSERT_TRUE(server.registerOn(bus.connect(QStringLiteral("notification-server"))));
+    QSignalSpy received(&server, &testsupport::RecordingNotifications::received);
+
+    TempDir home;
+    EnvValue homeVar("HOME", home.path().toUtf8());
+    EnvValue dataVar("XDG_DATA_HOME", (home.path() + QStringLiteral("share")).toUtf8());
+    EnvValue busVar("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+    const QString folder = home.path() + QStringLiteral("share/Pirkom/Tiksuno3/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QDate today = QDate::currentDate();
+    const QString due = QString::number(DayNumber(today)) + QStringLiteral("\t0000\t") + ShortDateText(today) +
+                        QStringLiteral("*\t0\tbird.wav\t\tHammaslääkäri <klo 14>\t\t");
+    ASSERT_TRUE(WriteTextLines(folder + QStringLiteral("Tiksuno3.txt"), {due}).isEmpty());
+
+    RecordingMessagePort messages;
+    SingleInstance instance(home.path());
+    ASSERT_TRUE(instance.claim());
+    TiksuApplication app(instance);
+    app.start();
+    EXPECT_EQ(app.messForm()->lines().first(), QStringLiteral("Hammaslääkäri <klo 14>"));
+    ASSERT_TRUE(received.wait(10000));
+    ASSERT_EQ(server.notes().size(), 1);
+    const testsupport::RecordingNotifications::Note& note = server.notes().at(0);
+    EXPECT_EQ(note.appName, QStringLiteral("Tiksuno3"));
+    EXPECT_EQ(note.icon, QStringLiteral("tiksuno3"));
+    EXPECT_EQ(note.body, QStringLiteral("Hammaslääkäri &lt;klo 14&gt;"));
+
+    // Switched off in the settings window: the window alone shows the next alarm.
+    app.mamForm()->menuAction(QStringLiteral("Asetukset1"))->trigger();
+    TSetForm* settings = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = dynamic_cast<TSetForm*>(w); s && s->isVisible())
+            settings = s;
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(settings->cbDesktopNotify->isChecked());
+    settings->cbDesktopNotify->setChecked(false);
+    settings->btnOkClick();
+    EXPECT_FALSE(app.desktopNotifier()->isEnabled());
+    app.messForm()->PostAlarm(QStringLiteral("Vain ikkunassa"));
+    EXPECT_EQ(app.messForm()->lines().at(1), QStringLiteral("Vain ikkunassa"));
+    // On again: calls on one connection arrive in order, so the third alarm
+    // arriving second shows that the second never left.
+    app.desktopNotifier()->setEnabled(true);
+    app.messForm()->PostAlarm(QStringLiteral("Taas työpöydällekin"));
+    ASSERT_TRUE(received.wait(10000));
+    ASSERT_EQ(server.notes().size(), 2);
+    EXPECT_EQ(server.notes().at(1).body, QStringLiteral("Taas työpöydällekin"));
 }
 
 } // namespace

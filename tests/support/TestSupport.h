@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace testsupport {
 
 // A temporary folder that lives as long as the test; paths end with "/".
@@ -21,6 +23,10 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// Runs the event loop until `done` is true or `ms` have passed; what `done`
+// says last.
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000);
 
 // Folder of the project's default data files (data/ in the source tree).
 QString sourceDataFolder();

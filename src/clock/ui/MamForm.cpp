@@ -164,7 +164,29 @@ void TMamForm::trayLeftClick()
     activateWindow();
 }
 
-void TMamForm::trayRightClick() { hide(); }
+void TMamForm::trayRightClick() { putAway(); }
+
+namespace {
+std::function<bool()>& trayCheck()
+{
+    static std::function<bool()> check;
+    return check;
+}
+} // namespace
+
+bool TMamForm::trayAvailable() { return trayCheck() ? trayCheck()() : QSystemTrayIcon::isSystemTrayAvailable(); }
+
+void TMamForm::setTrayAvailableCheck(std::function<bool()> check) { trayCheck() = std::move(check); }
+
+void TMamForm::putAway()
+{
+    // A hidden window with no tray icon to click could only come back by
+    // starting the program again.
+    if (trayAvailable() && m_tray && m_tray->isVisible())
+        hide();
+    else
+        showMinimized();
+}
 
 void TMamForm::showEvent(QShowEvent* event)
 {

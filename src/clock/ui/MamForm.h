@@ -54,9 +54,17 @@ public:
     // The pop-up menu entry `objectName` runs `handler` and is enabled.
     void setMenuHandler(const QString& objectName, std::function<void()> handler);
 
-    // Tray clicks: left shows the window, right hides it.
+    // Tray clicks: left shows the window, right puts it away (putAway).
     void trayLeftClick();
     void trayRightClick();
+    // Hides the window into the tray where the desktop has one; without a
+    // tray it is minimised instead, so that the taskbar or the window
+    // manager still leads back to it.
+    void putAway();
+    // Whether the desktop has a system tray: the toolkit's answer unless a
+    // test installed its own (an empty function restores the toolkit's).
+    static bool trayAvailable();
+    static void setTrayAvailableCheck(std::function<bool()> check);
 
     // The show step's passes, the minute event and one engine pass.
     void runStartupPasses();

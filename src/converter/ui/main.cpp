@@ -4,6 +4,7 @@
 #include "core/MessagePort.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/Dialogs.h"
+#include "core/ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mittano"));
     QApplication::setWindowIcon(AppIcon());
+    InstallQtFinnish(app);
     Dialogs::installMessageBoxes();
 
     std::unique_ptr<EuroFamilyLease> euro;

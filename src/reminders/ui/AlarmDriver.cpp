@@ -7,7 +7,7 @@
 
 #include <QApplication>
 
-void UiAlarmActions::notice(const QString& text) { m_messForm.PostNotice(text); }
+void UiAlarmActions::notice(const QString& text) { m_messForm.PostAlarm(text); }
 
 void UiAlarmActions::sound(const QString& file, const QString& count)
 {
@@ -16,7 +16,16 @@ void UiAlarmActions::sound(const QString& file, const QString& count)
 
 bool UiAlarmActions::run(const QString& path) { return StartProgram(path); }
 
-bool UiAlarmActions::open(const QString& path) { return OpenDocument(path); }
+bool UiAlarmActions::open(const QString& path)
+{
+    // No opener at all is told by the pass; an opener that fails (no
+    // application for the file) is told here when it ends.
+    if (DesktopOpener().isEmpty())
+        return false;
+    TMessForm* mess = &m_messForm;
+    OpenDocumentWithDesktop(path, mess, [mess, path] { mess->PostNotice(OpenFailedMessage(path)); });
+    return true;
+}
 
 void UiAlarmActions::mail(const QString& address) { m_messForm.showMailButton(address); }
 

@@ -9,6 +9,7 @@
 #include "core/TextUtils.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/WindowGeometry.h"
+#include "platform/ShellOpen.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ui/Look1Form.h"
 #include "reminders/ui/UniForm.h"
@@ -20,7 +21,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -155,6 +155,5 @@ void TEdi3Form::ReadMeClick()
         post(QStringLiteral("Tiedostoa ei löydy ") + QStringLiteral("Lueminut.txt"));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        post(QStringLiteral("Ei voida nyt aukaista"));
+    OpenDocumentWithDesktop(path, this, [this] { post(QStringLiteral("Ei voida nyt aukaista")); });
 }

@@ -150,6 +150,13 @@ void TMessForm::PostNotice(const QString& text)
         resize(w, height());
 }
 
+void TMessForm::PostAlarm(const QString& text)
+{
+    PostNotice(text);
+    if (m_alarmHook)
+        m_alarmHook(text);
+}
+
 QStringList TMessForm::lines() const
 {
     QStringList out;
@@ -173,4 +180,7 @@ QString TMessForm::mailUrl() const
     return MailtoAddress(lbAddress->text(), QStringLiteral("Parhaat onnittelut!"), QStringLiteral("-- "));
 }
 
-void TMessForm::btSpostiClick() { OpenAddress(mailUrl()); }
+void TMessForm::btSpostiClick()
+{
+    OpenAddressWithDesktop(mailUrl(), this, [this] { PostNotice(QStringLiteral("Ei voida nyt aukaista")); });
+}

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -19,6 +20,10 @@ public:
     explicit TMessForm(QWidget* parent = nullptr);
 
     void PostNotice(const QString& text);
+    // An alarm's notice: shown here and handed to the alarm hook (the
+    // desktop's notification service), when one is installed.
+    void PostAlarm(const QString& text);
+    void setAlarmHook(std::function<void(const QString&)> hook) { m_alarmHook = std::move(hook); }
     void showMailButton(const QString& address);
     void hideMailButton();
     // Toolkit colour names: the panel's and the first line's text colour.
@@ -49,5 +54,6 @@ private:
     QPushButton* btSposti = nullptr;
     QString m_mcolor = QStringLiteral("clBtnFace");
     QString m_tcolor = QStringLiteral("clBlack");
+    std::function<void(const QString&)> m_alarmHook;
     std::shared_ptr<std::atomic<bool>> m_visible = std::make_shared<std::atomic<bool>>(false);
 };

@@ -7,12 +7,12 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
+#include "platform/ShellOpen.h"
 #include "sky/AlmanacPrint.h"
 #include "sky/SkyContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -305,9 +305,15 @@ void TAlmanacForm::printGrid()
 
 void TAlmanacForm::openHelp()
 {
-    const QString path = FindDataFile(kHelpFile);
-    if (path.isEmpty() || !QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+    const auto failed = [] {
         MessagePort::warn(QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") + kHelpFile);
+    };
+    const QString path = FindDataFile(kHelpFile);
+    if (path.isEmpty()) {
+        failed();
+        return;
+    }
+    OpenDocumentWithDesktop(path, this, failed);
 }
 
 void TAlmanacForm::closeEvent(QCloseEvent* event)

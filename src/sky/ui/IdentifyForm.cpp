@@ -211,7 +211,7 @@ void TIdentifyForm::buildControls()
     connect(print, &QAction::triggered, this, &TIdentifyForm::printWindow);
     QAction* help = bar->addAction(QStringLiteral("&Neuvoja"));
     help->setObjectName(QStringLiteral("Neuvoja1"));
-    connect(help, &QAction::triggered, this, [] { OpenOrbistoHelp(); });
+    connect(help, &QAction::triggered, this, [this] { OpenOrbistoHelp(this); });
 }
 
 void TIdentifyForm::Ok1Click()

@@ -1,6 +1,8 @@
 #include "sky/ui/MaboutBox.h"
 
-#include <QDesktopServices>
+#include "core/MessagePort.h"
+#include "platform/ShellOpen.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,7 +38,9 @@ TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent)
         l->setTextFormat(Qt::RichText);
         l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         l->setOpenExternalLinks(false);
-        connect(l, &QLabel::linkActivated, this, [](const QString& href) { QDesktopServices::openUrl(QUrl(href)); });
+        connect(l, &QLabel::linkActivated, this, [this](const QString& href) {
+            OpenAddressWithDesktop(href, this, [] { MessagePort::warn(QStringLiteral("Ei voida nyt aukaista")); });
+        });
         return l;
     };
     lbWeb = link("lbWeb", webAddress(), QUrl(webAddress()));

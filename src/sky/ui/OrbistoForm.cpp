@@ -9,6 +9,7 @@
 #include "core/MessagePort.h"
 #include "core/ui/WidgetPrint.h"
 #include "core/ui/WindowGeometry.h"
+#include "platform/ShellOpen.h"
 #include "sky/PlaceList.h"
 #include "sky/SkyContext.h"
 #include "sky/SkyFolders.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -323,17 +323,20 @@ void TOrbistoForm::showAboutBox()
     m_about->exec();
 }
 
-void TOrbistoForm::openHelp() { OpenOrbistoHelp(); }
+void TOrbistoForm::openHelp() { OpenOrbistoHelp(this); }
 
-void OpenOrbistoHelp()
+void OpenOrbistoHelp(QObject* context)
 {
-    const QString path = FindDataFile(QStringLiteral("Orbisto.html"));
-    if (path.isEmpty()) {
+    const auto failed = [] {
         MessagePort::warn(QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaista") +
                           QStringLiteral("Orbisto.html"));
+    };
+    const QString path = FindDataFile(QStringLiteral("Orbisto.html"));
+    if (path.isEmpty()) {
+        failed();
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    OpenDocumentWithDesktop(path, context, failed);
 }
 
 void TOrbistoForm::printWindow() { PrintWidgetImage(this); }

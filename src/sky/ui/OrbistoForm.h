@@ -125,4 +125,4 @@ private:
 };
 
 // The sky tools' help contents in the browser; a missing page is reported.
-void OpenOrbistoHelp();
+void OpenOrbistoHelp(QObject* context);

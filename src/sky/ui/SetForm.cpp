@@ -7,12 +7,14 @@
 #include "core/MessagePort.h"
 #include "core/TextUtils.h"
 #include "core/ui/Dialogs.h"
+#include "platform/Autostart.h"
 #include "sky/PlaceList.h"
 #include "sky/SkyContext.h"
 #include "sky/SkyFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -32,7 +34,7 @@ QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"
 
 TSetForm::TSetForm(SkyContext* sky, QWidget* parent)
     : QWidget(parent, Qt::Window), m_sky(sky), m_programFolder(ExeFolder()),
-      m_normalFolder(NormalDataFolder(AppDataRoot()))
+      m_normalFolder(NormalDataFolder(AppDataRoot())), m_autostartProgram(QCoreApplication::applicationFilePath())
 {
     setObjectName(QStringLiteral("SetForm"));
     setWindowTitle(QStringLiteral("Asetukset"));
@@ -90,6 +92,14 @@ void TSetForm::buildControls()
     opt->addLayout(scrollRow, 4, 0, 1, 2);
     opt->addWidget(new QLabel(QStringLiteral("Kalenterin ja Memon korkeus")), 5, 0);
     opt->addWidget(ediHeight, 5, 1);
+    cbAutostart = Named(new QCheckBox(QStringLiteral("&Käynnistä kirjauduttaessa")), "cbAutostart");
+    cbAutostart->setToolTip(QStringLiteral("Tiksuno3 käynnistyy, kun kirjaudut työpöydälle"));
+    cbDesktopNotify =
+        Named(new QCheckBox(QStringLiteral("Hälytykset myös &työpöydän ilmoituksiin")), "cbDesktopNotify");
+    cbDesktopNotify->setToolTip(QStringLiteral("Muistutus näkyy myös lukitulla tai varatulla näytöllä"));
+    cbDesktopNotify->setChecked(true);
+    opt->addWidget(cbAutostart, 6, 0, 1, 2);
+    opt->addWidget(cbDesktopNotify, 7, 0, 1, 2);
     outer->addWidget(options);
 
     auto* files = new QGroupBox;
@@ -198,6 +208,7 @@ void TSetForm::FormShow()
         tick(cbCalendar, "CalScr");
         tick(cbMoonAz, "MoonAz");
         tick(cbAlma, "Every");
+        cbDesktopNotify->setChecked(ini.readString(kMamSection, kDesktopNotifyKey, one) != QStringLiteral("0"));
         const QString backup = mam("Backup");
         if (!backup.isEmpty() && (backup != kMissing || k.hasPlace()))
             edBackup->setText(backup);
@@ -215,6 +226,22 @@ void TSetForm::FormShow()
     else
         MessagePort::warn(PlaceFileNotFoundMessage());
     m_typeAtOpening = lbProgram->text();
+    // The box shows the desktop's entry, not a stored setting.
+    m_autostartAtOpening = AutostartEnabled(kAutostartName);
+    cbAutostart->setChecked(m_autostartAtOpening);
+}
+
+void TSetForm::applyAutostart()
+{
+    // Only a change is applied, so an OK never rewrites an entry the user
+    // made or changed by other means.
+    const bool wanted = cbAutostart->isChecked();
+    if (wanted == m_autostartAtOpening)
+        return;
+    const QString error = SetAutostart(kAutostartName, wanted, m_autostartProgram);
+    if (!error.isEmpty())
+        MessagePort::warn(error);
+    m_autostartAtOpening = AutostartEnabled(kAutostartName);
 }
 
 void TSetForm::LoadPlaceList(QComboBox* combo)
@@ -282,6 +309,10 @@ void TSetForm::btnOkClick()
     ini.writeString(kMamSection, QStringLiteral("Every"), flagText(cbAlma->isChecked()));
     if (clock.setDailyComputation)
         clock.setDailyComputation(cbAlma->isChecked());
+    ini.writeString(kMamSection, kDesktopNotifyKey, flagText(cbDesktopNotify->isChecked()));
+    if (clock.setDesktopNotifications)
+        clock.setDesktopNotifications(cbDesktopNotify->isChecked());
+    applyAutostart();
 
     if (lbProgram->text() != m_typeAtOpening) {
         MessagePort::inform(QStringLiteral("Asetustiedostojen polku vaihdettu\n"

@@ -26,10 +26,17 @@ struct SetFormHooks {
     std::function<void(int)> setExpandedHeight; // remembered, not written
     std::function<void(bool)> setUtc;           // digital clock in UT, "UT" label, time refreshed
     std::function<void(bool memo, bool calendar)> setScrollBars;
-    std::function<void(bool)> setSettingsView;     // the daily sky view's "Asetusnäyttö"
-    std::function<void(bool)> setDailyComputation; // "Näytä Alma -tiedot" confirmed
-    std::function<void(const QString&)> notice;    // a short note for the notification window
+    std::function<void(bool)> setSettingsView;         // the daily sky view's "Asetusnäyttö"
+    std::function<void(bool)> setDailyComputation;     // "Näytä Alma -tiedot" confirmed
+    std::function<void(const QString&)> notice;        // a short note for the notification window
+    std::function<void(bool)> setDesktopNotifications; // alarms to the desktop's notification service too
 };
+
+// The settings key (section kMamSection) that sends alarms to the desktop's
+// notification service as well; on unless "0".
+inline const QString kDesktopNotifyKey = QStringLiteral("DesktopNotify");
+// The launcher whose autostart entry the settings window writes.
+inline const QString kAutostartName = QStringLiteral("tiksuno3");
 
 // The settings window: the observing place, a few options of the clock
 // window and the Normal/Portable type switch. It reads its settings each
@@ -46,6 +53,8 @@ public:
     // The per-user data folder a switch to the normal type points to.
     void setNormalFolder(const QString& folder) { m_normalFolder = folder; }
     QString typeAtOpening() const { return m_typeAtOpening; }
+    // The program an autostart entry starts: this one unless set.
+    void setAutostartProgram(const QString& path) { m_autostartProgram = path; }
 
     void FormShow();
     void LoadPlaceList(QComboBox* combo);
@@ -75,6 +84,8 @@ public:
     QCheckBox* cbMemo = nullptr;
     QCheckBox* cbCalendar = nullptr;
     QLineEdit* ediHeight = nullptr;
+    QCheckBox* cbAutostart = nullptr;
+    QCheckBox* cbDesktopNotify = nullptr;
     QLabel* lbProgram = nullptr;
     QPushButton* ChangeType1 = nullptr;
     QLineEdit* edPath = nullptr;
@@ -89,11 +100,14 @@ private:
     void buildControls();
     void cbxPlaceTyped(const QString& text);
     QString placeListPath() const;
+    void applyAutostart();
 
     QPointer<SkyContext> m_sky;
     SetFormHooks m_hooks;
     QString m_programFolder;
     QString m_normalFolder;
     QString m_typeAtOpening;
+    QString m_autostartProgram;
+    bool m_autostartAtOpening = false;
     PlaceRowControls m_placeRows;
 };

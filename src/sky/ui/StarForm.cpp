@@ -173,7 +173,7 @@ void TStarForm::buildControls()
     connect(list, &QAction::triggered, this, &TStarForm::printStarList);
     QAction* help = bar->addAction(QStringLiteral("&Neuvoja"));
     help->setObjectName(QStringLiteral("Neuvoja1"));
-    connect(help, &QAction::triggered, this, [] { OpenOrbistoHelp(); });
+    connect(help, &QAction::triggered, this, [this] { OpenOrbistoHelp(this); });
 }
 
 std::array<QLineEdit*, 7> TStarForm::edits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7}; }

@@ -9,6 +9,7 @@
 
 #include "ClockPeers.h"
 
+#include "support/RecordingOpener.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -234,6 +235,29 @@ TEST(MamFormReminders, ShowStepRunsThePassesOnTheDataFolder)
         peers.mess.hide();
     }
     qputenv("XDG_DATA_HOME", oldData);
+}
+
+// "O&hjeet" with an opener that fails (or cannot start) says so in the notification window.
+TEST_F(ClockWindow, ReadMeThatCannotBeOpenedIsTold)
+{
+    writeReminders({});
+    TMamForm form;
+    ClockPeers peers(form);
+    {
+        testsupport::RecordingOpener opener(0);
+        form.menuAction(QStringLiteral("Ohjeet1"))->trigger();
+        ASSERT_EQ(opener.opened().size(), 1);
+        EXPECT_TRUE(opener.opened().front().endsWith(QStringLiteral("/Lueminut.txt")));
+        QTest::qWait(200);
+        EXPECT_EQ(peers.mess.lines().first(), QString());
+    }
+    {
+        testsupport::RecordingOpener opener(3);
+        form.menuAction(QStringLiteral("Ohjeet1"))->trigger();
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !peers.mess.lines().first().isEmpty(); }));
+        EXPECT_EQ(peers.mess.lines().first(), QStringLiteral("Ei voida nyt aukaista"));
+    }
+    peers.mess.hide();
 }
 
 } // namespace

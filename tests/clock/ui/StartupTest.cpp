@@ -89,8 +89,18 @@ TEST_F(Startup, GarbageSettingsStillStart)
     EXPECT_TRUE(bytes.contains("OnTop=1"));
 }
 
+// Answers "is there a system tray" for one test.
+struct TrayAnswer {
+    explicit TrayAnswer(bool available)
+    {
+        TMamForm::setTrayAvailableCheck([available] { return available; });
+    }
+    ~TrayAnswer() { TMamForm::setTrayAvailableCheck({}); }
+};
+
 TEST_F(Startup, TrayLeftClickShowsRightClickHides)
 {
+    TrayAnswer tray(true);
     TMamForm form;
     ClockPeers peers(form);
     form.show();
@@ -100,6 +110,39 @@ TEST_F(Startup, TrayLeftClickShowsRightClickHides)
     EXPECT_FALSE(form.isVisible());
     form.trayLeftClick();
     EXPECT_TRUE(form.isVisible());
+    form.close();
+}
+
+// Without a tray nothing may hide the clock window for good: it is minimised
+// instead, and a tray click or a second start brings it back.
+TEST_F(Startup, WithoutATrayTheWindowIsMinimisedNotHidden)
+{
+    TrayAnswer tray(false);
+    TMamForm form;
+    ClockPeers peers(form);
+    form.show();
+    form.trayRightClick();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isMinimized());
+    form.putAway();
+    EXPECT_TRUE(form.isVisible());
+    form.trayLeftClick();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.isMinimized());
+    form.close();
+}
+
+// A tray the toolkit reports, but the icon not shown in it: no hiding either.
+TEST_F(Startup, HiddenTrayIconMeansMinimise)
+{
+    TrayAnswer tray(true);
+    TMamForm form;
+    ClockPeers peers(form);
+    form.show();
+    form.trayIcon()->hide();
+    form.putAway();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.isMinimized());
     form.close();
 }
 

@@ -137,4 +137,60 @@ TEST_F(MessFormTest, DriverPerformsTheEffectsInTheWindow)
     EXPECT_EQ(port.texts(), QStringList{QStringLiteral("Aikavirhe x")});
 }
 
+// Only alarms go on to the hook (the desktop's notification service); the
+// window's other notices stay in the window.
+TEST_F(MessFormTest, AlarmNoticesReachTheAlarmHook)
+{
+    TMessForm form;
+    QStringList hooked;
+    form.setAlarmHook([&](const QString& text) { hooked << text; });
+    UiAlarmActions actions(form, {});
+    actions.notice(QStringLiteral("Tapaaminen klo 9"));
+    form.PostNotice(QStringLiteral("Ei voida nyt aukaista"));
+    EXPECT_EQ(hooked, QStringList{QStringLiteral("Tapaaminen klo 9")});
+    EXPECT_EQ(form.lines().mid(0, 2),
+              (QStringList{QStringLiteral("Tapaaminen klo 9"), QStringLiteral("Ei voida nyt aukaista")}));
+    // Without a hook the window alone shows it.
+    TMessForm plain;
+    UiAlarmActions plainActions(plain, {});
+    plainActions.notice(QStringLiteral("Ilman koukkua"));
+    EXPECT_EQ(plain.lines().first(), QStringLiteral("Ilman koukkua"));
+    plain.hide();
+    form.hide();
+}
+
+// Whatever the window hands the desktop to open, a failure is told in it.
+TEST_F(MessFormTest, OpeningsThatFailAreToldInTheWindow)
+{
+    TempDir files;
+    files.write(QStringLiteral("kuva.png"), "not really a picture");
+    const QString picture = files.file(QStringLiteral("kuva.png"));
+    testsupport::RecordingOpener opener(3); // no application for it, no mail program
+    TMessForm form;
+    UiAlarmActions actions(form, {});
+    EXPECT_TRUE(actions.open(picture));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.lines().first().isEmpty(); }));
+    EXPECT_EQ(form.lines().first(), QStringLiteral("Tiedostoa ei voitu avata: ") + picture);
+
+    form.showMailButton(QStringLiteral("matti@example.com"));
+    form.mailButton()->click();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.lines().at(1).isEmpty(); }));
+    EXPECT_EQ(form.lines().at(1), QStringLiteral("Ei voida nyt aukaista"));
+    EXPECT_EQ(opener.opened().size(), 2);
+    form.hide();
+}
+
+// An opener that cannot even start is told the same way.
+TEST_F(MessFormTest, OpenerThatCannotStartIsTold)
+{
+    TMessForm form;
+    UiAlarmActions actions(form, {});
+    SetDesktopOpener(QStringLiteral("/nonexistent/opener"));
+    EXPECT_TRUE(actions.open(QStringLiteral("/tmp/x.txt")));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !form.lines().first().isEmpty(); }));
+    EXPECT_EQ(form.lines().first(), QStringLiteral("Tiedostoa ei voitu avata: /tmp/x.txt"));
+    SetDesktopOpener({});
+    form.hide();
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "SkyUiSupport.h"
 
+#include "support/RecordingOpener.h"
+
 #include "core/IniFile.h"
 #include "core/ui/Dialogs.h"
 #include "sky/SkyFolders.h"
@@ -324,11 +326,12 @@ TEST_F(AlmanacWindow, PrintsTheRowsOnPages)
 
 TEST_F(AlmanacWindow, HelpOpensTheShippedPage)
 {
-    skytest::UrlCatcher catcher(QStringLiteral("file"));
+    testsupport::RecordingOpener opener;
     auto f = open();
     f->findChild<QAction*>(QStringLiteral("Neuvoja1"))->trigger();
-    ASSERT_EQ(catcher.urls.size(), 1);
-    const QString path = catcher.urls.front().toLocalFile();
+    const QStringList opened = opener.opened();
+    ASSERT_EQ(opened.size(), 1);
+    const QString path = QUrl(opened.front()).toLocalFile();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Almanakka.html")));
     QFile page(path);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));

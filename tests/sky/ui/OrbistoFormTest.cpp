@@ -1,5 +1,7 @@
 #include "SkyUiSupport.h"
 
+#include "support/RecordingOpener.h"
+
 #include "core/ClockText.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
@@ -344,15 +346,42 @@ TEST_F(OrbistoWindow, ButtonsNameTheBodyAndAskForTheirWindows)
 
 TEST_F(OrbistoWindow, HelpOpensTheShippedPage)
 {
-    skytest::UrlCatcher catcher(QStringLiteral("file"));
+    testsupport::RecordingOpener opener;
     auto form = makeOrbisto();
     form->findChild<QAction*>(QStringLiteral("Neuvoja1"))->trigger();
-    ASSERT_EQ(catcher.urls.size(), 1);
-    const QString path = catcher.urls.front().toLocalFile();
+    const QStringList opened = opener.opened();
+    ASSERT_EQ(opened.size(), 1);
+    const QString path = QUrl(opened.front()).toLocalFile();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/Orbisto.html")));
     QFile page(path);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("Taivaankappale")));
+}
+
+// An opener that fails (no browser, no application for the page) is told,
+// not passed over in silence.
+TEST_F(OrbistoWindow, HelpAndLinksThatCannotBeOpenedAreTold)
+{
+    testsupport::RecordingOpener opener(3);
+    auto form = makeOrbisto();
+    form->findChild<QAction*>(QStringLiteral("Neuvoja1"))->trigger();
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); }));
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaOrbisto.html")});
+
+    TMaboutBox box;
+    for (const char* name : {"lbWeb", "lbMail"}) {
+        messages.clear();
+        auto* link = box.findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_TRUE(link) << name;
+        const QString href = link->text().section(QLatin1Char('"'), 1, 1);
+        emit link->linkActivated(href);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); })) << name;
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ei voida nyt aukaista")}) << name;
+    }
+    const QStringList opened = opener.opened();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened.at(1), TMaboutBox::webAddress());
+    EXPECT_EQ(opened.at(2), QStringLiteral("mailto:") + TMaboutBox::mailAddress());
 }
 
 TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed)

@@ -9,6 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,16 +29,25 @@ struct ClockRecord {
     std::optional<bool> utc;
     std::optional<std::pair<bool, bool>> scrollBars;
     std::optional<bool> settingsView;
+    std::optional<bool> desktopNotify;
 };
 
 class SettingsWindow : public SkyWindows {
 protected:
-    SettingsWindow()
+    SettingsWindow() : m_oldConfigHome(qgetenv("XDG_CONFIG_HOME"))
     {
         QDir().mkpath(program());
         orbisto = makeOrbisto();
+        // Autostart entries go to the test's folder, never the user's.
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
     }
-    ~SettingsWindow() override { delete form; }
+    ~SettingsWindow() override
+    {
+        delete form;
+        qputenv("XDG_CONFIG_HOME", m_oldConfigHome);
+    }
+    QString config() const { return dir.path() + QStringLiteral("config/"); }
+    QString autostartEntry() const { return config() + QStringLiteral("autostart/tiksuno3.desktop"); }
     QString program() const { return dir.path() + QStringLiteral("prog/"); }
     QString normal() const { return dir.path() + QStringLiteral("home/Pirkom/Tiksuno3/"); }
     TSetForm* open()
@@ -48,7 +60,9 @@ protected:
         hooks.setScrollBars = [this](bool memo, bool calendar) { clock.scrollBars = std::pair{memo, calendar}; };
         hooks.setSettingsView = [this](bool on) { clock.settingsView = on; };
         hooks.notice = [this](const QString& text) { notices << text; };
+        hooks.setDesktopNotifications = [this](bool on) { clock.desktopNotify = on; };
         form->setHooks(std::move(hooks));
+        form->setAutostartProgram(program() + QStringLiteral("Tiksuno3"));
         form->setProgramFolder(program());
         form->setNormalFolder(normal());
         form->show();
@@ -64,6 +78,9 @@ protected:
     QPointer<TSetForm> form;
     ClockRecord clock;
     QStringList notices;
+
+private:
+    QByteArray m_oldConfigHome;
 };
 
 // With no place stored the window shows the sky window's place, so that an
@@ -318,5 +335,73 @@ TEST_F(SettingsWindow, SaveButtonSavesTheSkyWindowsPlace)
     QTest::mouseClick(f->BitBtn1, Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Positio tallennettu tiedostoon Positiot.txt")});
     EXPECT_EQ(dir.read(QStringLiteral("Positiot.txt")), skytest::kPlaces + "Taivaalta=60_9.7_N,24_57.3_E,-2\r\n");
+}
+} // namespace
+
+namespace {
+TEST_F(SettingsWindow, StartAtLoginWritesAndRemovesTheAutostartEntry)
+{
+    TSetForm* f = open();
+    EXPECT_EQ(f->cbAutostart->text(), QStringLiteral("&Käynnistä kirjauduttaessa"));
+    EXPECT_FALSE(f->cbAutostart->isChecked());
+    f->cbAutostart->setChecked(true);
+    QTest::mouseClick(f->btnOk, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(QFileInfo::exists(autostartEntry()));
+    QFile entry(autostartEntry());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("\nExec=" + program().toUtf8() + "Tiksuno3\n"));
+
+    // The box shows the entry when the window opens again; clearing it removes the entry.
+    f = open();
+    EXPECT_TRUE(f->cbAutostart->isChecked());
+    f->cbAutostart->setChecked(false);
+    f->btnOkClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(QFileInfo::exists(autostartEntry()));
+    f = open();
+    EXPECT_FALSE(f->cbAutostart->isChecked());
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // An entry made elsewhere shows, and an OK that leaves the box alone keeps it as it is.
+    QDir().mkpath(config() + QStringLiteral("autostart"));
+    dir.write(QStringLiteral("config/autostart/tiksuno3.desktop"), "[Desktop Entry]\nType=Application\nExec=oma\n");
+    f = open();
+    EXPECT_TRUE(f->cbAutostart->isChecked());
+    f->btnOkClick();
+    EXPECT_EQ(dir.read(QStringLiteral("config/autostart/tiksuno3.desktop")),
+              QByteArray("[Desktop Entry]\nType=Application\nExec=oma\n"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(SettingsWindow, StartAtLoginThatCannotBeWrittenIsToldInFinnish)
+{
+    QDir().mkpath(config());
+    dir.write(QStringLiteral("config/autostart"), "a file in the folder's place");
+    TSetForm* f = open();
+    f->cbAutostart->setChecked(true);
+    f->btnOkClick();
+    ASSERT_EQ(messages.texts().size(), 1);
+    EXPECT_TRUE(messages.texts().at(0).startsWith(QStringLiteral("Kansiota ei voitu luoda: ")))
+        << qPrintable(messages.texts().at(0));
+}
+
+TEST_F(SettingsWindow, DesktopNotificationsAreOnUntilSwitchedOff)
+{
+    TSetForm* f = open();
+    EXPECT_TRUE(f->cbDesktopNotify->isChecked());
+    f->cbDesktopNotify->setChecked(false);
+    f->btnOkClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(key(dir.path(), "MamForm", "DesktopNotify"), QStringLiteral("0"));
+    EXPECT_EQ(clock.desktopNotify, std::optional<bool>(false));
+
+    f = open();
+    EXPECT_FALSE(f->cbDesktopNotify->isChecked());
+    f->cbDesktopNotify->setChecked(true);
+    f->btnOkClick();
+    EXPECT_EQ(key(dir.path(), "MamForm", "DesktopNotify"), QStringLiteral("1"));
+    EXPECT_EQ(clock.desktopNotify, std::optional<bool>(true));
 }
 } // namespace

@@ -3,8 +3,6 @@
 #include "core/IniFile.h"
 #include "sky/ObservingPlace.h"
 
-#include <QDesktopServices>
-
 namespace skytest {
 
 const QByteArray kPlaces = "Helsinki=60_9.7_N,24_57.3_E,-2\r\n"
@@ -32,12 +30,5 @@ QString SkyWindows::orbistoKey(const char* key) const
 {
     return IniFile(settingsPath()).readString(kOrbistoSection, QString::fromLatin1(key), QStringLiteral("-1"));
 }
-
-UrlCatcher::UrlCatcher(const QString& scheme) : m_scheme(scheme)
-{
-    QDesktopServices::setUrlHandler(scheme, this, "openUrl");
-}
-
-UrlCatcher::~UrlCatcher() { QDesktopServices::unsetUrlHandler(m_scheme); }
 
 } // namespace skytest

@@ -38,19 +38,4 @@ protected:
     QDateTime now = WinterNoon();
 };
 
-// Catches the URLs the program asks the desktop to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    explicit UrlCatcher(const QString& scheme);
-    ~UrlCatcher() override;
-    QList<QUrl> urls;
-
-public slots:
-    void openUrl(const QUrl& url) { urls << url; }
-
-private:
-    QString m_scheme;
-};
-
 } // namespace skytest

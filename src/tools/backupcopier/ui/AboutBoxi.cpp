@@ -1,5 +1,6 @@
 #include "tools/backupcopier/ui/AboutBoxi.h"
 
+#include "core/MessagePort.h"
 #include "core/ui/Named.h"
 #include "platform/ShellOpen.h"
 
@@ -34,7 +35,9 @@ TAboutBoxi::TAboutBoxi(QWidget* parent) : QDialog(parent)
         label->setTextFormat(Qt::RichText);
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setCursor(Qt::PointingHandCursor);
-        connect(label, &QLabel::linkActivated, this, [](const QString& href) { OpenAddress(href); });
+        connect(label, &QLabel::linkActivated, this, [this](const QString& href) {
+            OpenAddressWithDesktop(href, this, [] { MessagePort::warn(QStringLiteral("Ei voida nyt aukaista")); });
+        });
         return label;
     };
     lbMail = contact("lbMail", mailAddress(), QStringLiteral("mailto:") + mailAddress());

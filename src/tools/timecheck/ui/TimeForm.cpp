@@ -91,6 +91,10 @@ TTimeForm::TTimeForm(QWidget* parent, quint16 port)
     btnPcTime = new QPushButton(central);
     btnPcTime->setObjectName(QStringLiteral("btnPcTime"));
     btnPcTime->setFocusPolicy(Qt::NoFocus);
+    // It only shows the PC's time: flat and deaf to clicks, so that it does
+    // not offer a command it does not have.
+    btnPcTime->setFlat(true);
+    btnPcTime->setAttribute(Qt::WA_TransparentForMouseEvents);
     grid->addWidget(lblPcTime, 6, 0);
     grid->addWidget(btnPcTime, 6, 1);
 

@@ -67,8 +67,8 @@ void TAboutBox::lbMailClick()
         MessagePort::error(QStringLiteral("Osoite ei kelpaa"));
         return;
     }
-    if (!OpenAddress(mailto))
-        MessagePort::error(QStringLiteral("Sähköpostiohjelmaa ei voitu avata"));
+    OpenAddressWithDesktop(mailto, this,
+                           [] { MessagePort::error(QStringLiteral("Sähköpostiohjelmaa ei voitu avata")); });
 }
 
 void TAboutBox::lbWebClick()
@@ -77,6 +77,7 @@ void TAboutBox::lbWebClick()
         MessagePort::error(QStringLiteral("Osoite ei ole kelvollinen"));
         return;
     }
-    if (!OpenAddress(m_web.trimmed()))
-        MessagePort::error(QStringLiteral("Osoitetta ei voitu avata selaimeen: ") + m_web.trimmed());
+    const QString web = m_web.trimmed();
+    OpenAddressWithDesktop(web, this,
+                           [web] { MessagePort::error(QStringLiteral("Osoitetta ei voitu avata selaimeen: ") + web); });
 }

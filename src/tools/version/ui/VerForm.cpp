@@ -166,8 +166,9 @@ void TVerForm::lbPageClick()
         MessagePort::error(QStringLiteral("Osoite ei ole kelvollinen"));
         return;
     }
-    if (!OpenAddress(address))
+    OpenAddressWithDesktop(address, this, [address] {
         MessagePort::error(QStringLiteral("Osoitetta ei voitu avata selaimeen: ") + address);
+    });
 }
 
 bool TVerForm::DownloadRelease(const QString& name) { return m_check->DownloadRelease(name); }

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/RecordingOpener.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,16 +78,34 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
 
         // Only an address that is opened is waited for.
         QStringList opened;
-        for (const QString& target : opener.opened(*row.opened ? 10000 : 300)) {
+        // A refused address is refused before any opener starts.
+        for (const QString& target : opener.opened(*row.opened ? 10000 : 200)) {
             const QUrl url(target);
             if (url.scheme() == QStringLiteral("mailto")) {
                 EXPECT_FALSE(url.hasQuery());
                 opened << url.path(QUrl::FullyDecoded);
             } else {
-                opened << url.toString();
+                opened << target;
             }
         }
         EXPECT_EQ(opened, *row.opened ? QStringList{QString::fromLatin1(row.opened)} : QStringList());
         EXPECT_EQ(messages.texts(), *row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
+    }
+}
+
+// The mail program or the browser that fails to open is told.
+TEST(AboutBox, ContactThatCannotBeOpenedIsTold)
+{
+    for (const bool mail : {true, false}) {
+        RecordingMessagePort messages;
+        testsupport::RecordingOpener opener(3);
+        TAboutBox box(nullptr, QStringLiteral("tiksuno3@example.org"), QStringLiteral("https://tiksuno3.example.org/"));
+        box.show();
+        QTest::mouseClick(box.findChild<LinkLabel*>(QString::fromLatin1(mail ? "lbMail" : "lbWeb")), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); })) << mail;
+        EXPECT_EQ(
+            messages.texts(),
+            QStringList{mail ? QStringLiteral("Sähköpostiohjelmaa ei voitu avata")
+                             : QStringLiteral("Osoitetta ei voitu avata selaimeen: https://tiksuno3.example.org/")});
     }
 }

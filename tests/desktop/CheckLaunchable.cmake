@@ -1,0 +1,5 @@
+file(READ ${FILE} text)
+string(FIND "${text}" "<launchable type=\"desktop-id\">${LAUNCHER}</launchable>" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "${FILE} does not name ${LAUNCHER} as its launchable")
+endif()
