@@ -63,9 +63,9 @@ void BM_ReplaceInFileUnchanged(benchmark::State& state)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     writeFile(path, textBytes());
-    const ReplaceSpec spec{QStringLiteral("ei ole"), QStringLiteral("on"), false};
+    const Replacement replacement{QStringLiteral("ei ole"), QStringLiteral("on"), false};
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReplaceInFile(path, spec).status);
+        benchmark::DoNotOptimize(ReplaceInFile(path, replacement).status);
     state.SetBytesProcessed(state.iterations() * kFileBytes);
 }
 BENCHMARK(BM_ReplaceInFileUnchanged)->Unit(benchmark::kMillisecond);
@@ -76,8 +76,8 @@ void BM_ReplaceInFileChanged(benchmark::State& state)
     const QString path = dir.filePath(QStringLiteral("big.txt"));
     writeFile(path, textBytes());
     // Back and forth, so every round changes 99 lines in 100.
-    const ReplaceSpec there{QStringLiteral("abc"), QStringLiteral("xyz"), false};
-    const ReplaceSpec back{QStringLiteral("xyz"), QStringLiteral("abc"), false};
+    const Replacement there{QStringLiteral("abc"), QStringLiteral("xyz"), false};
+    const Replacement back{QStringLiteral("xyz"), QStringLiteral("abc"), false};
     bool forth = true;
     for (auto _ : state) {
         benchmark::DoNotOptimize(ReplaceInFile(path, forth ? there : back).status);

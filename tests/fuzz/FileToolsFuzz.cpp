@@ -28,22 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Fail("the lines do not give the file back");
 
     // Exact case in one half of the inputs, any case in the other.
-    const ReplaceSpec spec{QStringLiteral("ä"), QStringLiteral("<>"), size % 2 == 1};
-    const ReplaceOutcome outcome = ReplaceInBytes(bytes, spec);
+    const Replacement replacement{QStringLiteral("ä"), QStringLiteral("<>"), size % 2 == 1};
+    const ReplaceOutcome outcome = ReplaceInBytes(bytes, replacement);
     if (probe.hasNul != (outcome.status == ReplaceStatus::Binary))
         fuzz::Fail("a file with NUL bytes is binary, and only such a file");
     if (outcome.status == ReplaceStatus::Changed) {
         if (lineEnds(outcome.bytes, probe.bom) != lineEnds(bytes, probe.bom))
             fuzz::Fail("a replacement moved a line end");
         for (const QString& line : outcome.changedLines)
-            if (line.contains(spec.oldText))
+            if (line.contains(replacement.oldText))
                 fuzz::Fail("a changed line still holds the old text");
     } else if (!outcome.bytes.isEmpty()) {
         fuzz::Fail("an unchanged file has new content");
     }
 
     const QString path = fuzz::WriteScratch("filetools.txt", bytes);
-    if (ReplaceInFile(path, spec, false).status != outcome.status)
+    if (ReplaceInFile(path, replacement, false).status != outcome.status)
         fuzz::Fail("the file on disk is judged unlike its bytes");
     RecordingSink sink;
     const int found = FindInFile(path, QStringLiteral("f"), QStringLiteral("ÄI"), sink);

@@ -22,12 +22,12 @@ namespace {
 QString fileSuffix(const QString& shown) { return QStringLiteral("  (") + shown + QLatin1Char(')'); }
 
 // One line through the replace rule; out gets the line's bytes when given.
-ReplaceStatus replaceLine(const RawLine& raw, LineCodec& codec, const ReplaceSpec& spec, QByteArray* out,
+ReplaceStatus replaceLine(const RawLine& raw, LineCodec& codec, const Replacement& replacement, QByteArray* out,
                           QStringList& changed)
 {
     const QString text = codec.decode(raw.bytes);
     QString replaced;
-    if (!ReplaceInLine(text, spec, replaced)) {
+    if (!ReplaceInLine(text, replacement, replaced)) {
         if (out)
             out->append(raw.bytes).append(raw.end);
         return ReplaceStatus::Unchanged;
@@ -49,15 +49,15 @@ ReplaceStatus replaceLine(const RawLine& raw, LineCodec& codec, const ReplaceSpe
 // Feeds the lines of a buffer or a file through the rule.
 class Replacer {
 public:
-    Replacer(const TextProbe& probe, const ReplaceSpec& spec, QByteArray* out)
-        : m_codec(probe.encoding), m_spec(spec), m_out(out)
+    Replacer(const TextProbe& probe, const Replacement& replacement, QByteArray* out)
+        : m_codec(probe.encoding), m_replacement(replacement), m_out(out)
     {
         if (m_out && probe.bom)
             m_out->append("\xEF\xBB\xBF");
     }
     bool line(const RawLine& raw)
     {
-        const ReplaceStatus s = replaceLine(raw, m_codec, m_spec, m_out, changed);
+        const ReplaceStatus s = replaceLine(raw, m_codec, m_replacement, m_out, changed);
         if (s == ReplaceStatus::Unencodable)
             status = s;
         else if (s == ReplaceStatus::Changed)
@@ -70,7 +70,7 @@ public:
 
 private:
     LineCodec m_codec;
-    const ReplaceSpec& m_spec;
+    const Replacement& m_replacement;
     QByteArray* m_out;
 };
 
@@ -82,11 +82,11 @@ struct FilePass {
 
 // Reads the file through the rule; with a writer, the new bytes go to it in
 // pieces so that memory stays small whatever the file's size.
-FilePass runFile(const QString& path, const TextProbe& probe, const ReplaceSpec& spec,
+FilePass runFile(const QString& path, const TextProbe& probe, const Replacement& replacement,
                  const std::function<bool(const QByteArray&)>& write = {})
 {
     QByteArray out;
-    Replacer replacer(probe, spec, write ? &out : nullptr);
+    Replacer replacer(probe, replacement, write ? &out : nullptr);
     bool writeOk = true;
     const bool read = ForEachRawLine(path, probe, [&](const RawLine& line) {
         if (!replacer.line(line))
@@ -146,16 +146,18 @@ int FindInFile(const QString& path, const QString& shown, const QString& searchT
     return found;
 }
 
-bool ReplaceInLine(const QString& line, const ReplaceSpec& spec, QString& replaced)
+bool ReplaceInLine(const QString& line, const Replacement& replacement, QString& replaced)
 {
-    if (spec.oldText.isEmpty() || spec.oldText == spec.newText || !line.contains(spec.oldText, Qt::CaseSensitive))
+    if (replacement.oldText.isEmpty() || replacement.oldText == replacement.newText ||
+        !line.contains(replacement.oldText, Qt::CaseSensitive))
         return false;
     replaced = line;
-    replaced.replace(spec.oldText, spec.newText, spec.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    replaced.replace(replacement.oldText, replacement.newText,
+                     replacement.ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
     return replaced != line;
 }
 
-ReplaceOutcome ReplaceInBytes(const QByteArray& content, const ReplaceSpec& spec)
+ReplaceOutcome ReplaceInBytes(const QByteArray& content, const Replacement& replacement)
 {
     ReplaceOutcome outcome;
     const TextProbe probe = ProbeText(content);
@@ -164,7 +166,7 @@ ReplaceOutcome ReplaceInBytes(const QByteArray& content, const ReplaceSpec& spec
         return outcome;
     }
     QByteArray out;
-    Replacer replacer(probe, spec, &out);
+    Replacer replacer(probe, replacement, &out);
     LineSplitter splitter(probe.bom);
     const auto onLine = [&](const RawLine& raw) { return replacer.line(raw); };
     if (splitter.feed(content.constData(), content.size(), onLine))
@@ -177,7 +179,7 @@ ReplaceOutcome ReplaceInBytes(const QByteArray& content, const ReplaceSpec& spec
     return outcome;
 }
 
-ReplaceOutcome ReplaceInFile(const QString& path, const ReplaceSpec& spec, bool write)
+ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement, bool write)
 {
     ReplaceOutcome outcome;
     TextProbe probe;
@@ -190,7 +192,7 @@ ReplaceOutcome ReplaceInFile(const QString& path, const ReplaceSpec& spec, bool 
         return outcome;
     }
     // First pass: does any line change, and can every change be written?
-    const FilePass check = runFile(path, probe, spec);
+    const FilePass check = runFile(path, probe, replacement);
     if (!check.ok && check.status != ReplaceStatus::Unencodable) {
         outcome.status = ReplaceStatus::Failed;
         return outcome;
@@ -213,7 +215,7 @@ ReplaceOutcome ReplaceInFile(const QString& path, const ReplaceSpec& spec, bool 
         return outcome;
     }
     const FilePass written =
-        runFile(path, probe, spec, [&](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
+        runFile(path, probe, replacement, [&](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
     // The file may have changed between the passes; what cannot be written
     // back whole is not written at all.
     if (!written.ok || written.status != ReplaceStatus::Changed || !file.commit()) {

@@ -22,7 +22,7 @@ QString PrintableLine(const QString& text);
 // A binary file (one with NUL bytes) that holds the text is named in one line.
 int FindInFile(const QString& path, const QString& shown, const QString& searchText, KansixSink& sink);
 
-struct ReplaceSpec {
+struct Replacement {
     QString oldText;
     QString newText;
     bool ignoreCase = false; // "Kirjainkoko ei merkityksellinen"
@@ -31,7 +31,7 @@ struct ReplaceSpec {
 // A line changes when it holds the old text with the same letter case and
 // the new text differs; then every occurrence is replaced, in any letter case
 // when ignoreCase is set. False when the line stays as it is.
-bool ReplaceInLine(const QString& line, const ReplaceSpec& spec, QString& replaced);
+bool ReplaceInLine(const QString& line, const Replacement& replacement, QString& replaced);
 
 enum class ReplaceStatus {
     Unchanged,   // no line changed: the file is not written
@@ -49,10 +49,10 @@ struct ReplaceOutcome {
 
 // The rule over a whole buffer: every byte outside the replaced text, line
 // ends and a byte order mark included, stays as it was.
-ReplaceOutcome ReplaceInBytes(const QByteArray& content, const ReplaceSpec& spec);
+ReplaceOutcome ReplaceInBytes(const QByteArray& content, const Replacement& replacement);
 // The rule over a file of any size, written atomically when a line changed
 // and write is set; the file keeps its permissions.
-ReplaceOutcome ReplaceInFile(const QString& path, const ReplaceSpec& spec, bool write = true);
+ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement, bool write = true);
 // Adds the changed lines, each followed by "  (" + shown + ")", and names a
 // file that was left alone. Returns the number of changed lines.
 int ReportReplacement(const ReplaceOutcome& outcome, const QString& shown, KansixSink& sink);

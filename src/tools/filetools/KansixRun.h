@@ -37,7 +37,7 @@ struct KansixInputs {
     KansixOperation operation = KansixOperation::Find;
     QString mask;        // the mask box's text
     QString searchText;  // the search box
-    ReplaceSpec replace; // the replace window's texts and its case box
+    Replacement replace; // the replace window's texts and its case box
     QDateTime after;     // the date picker, local time
     int lineNumber = 0;  // the search box read as a whole number
     QString copyFolder;  // the copy window's folder

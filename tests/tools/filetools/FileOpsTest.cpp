@@ -83,7 +83,7 @@ TEST(FindInFile, EmptySearchAndMissingFileFindNothing)
 struct ReplaceCase {
     const char* what;
     QByteArray before;
-    ReplaceSpec spec;
+    Replacement replacement;
     ReplaceStatus status;
     QByteArray after; // for Changed
 };
@@ -143,11 +143,11 @@ TEST(ReplaceInFile, KeepsLineEndsAndEveryOtherByte)
     TempDir dir;
     const QString path = dir.file(QStringLiteral("f.txt"));
     for (const ReplaceCase& c : replaceCases()) {
-        const ReplaceOutcome inMemory = ReplaceInBytes(c.before, c.spec);
+        const ReplaceOutcome inMemory = ReplaceInBytes(c.before, c.replacement);
         EXPECT_EQ(inMemory.status, c.status) << c.what;
         dir.write(QStringLiteral("f.txt"), c.before);
         const quint64 inode = inodeOf(path);
-        const ReplaceOutcome onDisk = ReplaceInFile(path, c.spec);
+        const ReplaceOutcome onDisk = ReplaceInFile(path, c.replacement);
         EXPECT_EQ(onDisk.status, c.status) << c.what;
         if (c.status == ReplaceStatus::Changed) {
             EXPECT_EQ(inMemory.bytes, c.after) << c.what;

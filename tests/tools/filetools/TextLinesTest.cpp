@@ -129,13 +129,13 @@ TEST(ReplaceInBytes, RandomInputChangesOnlyTheReplacedText)
     // line end, letter or odd byte elsewhere may move.
     QRandomGenerator rng(1818);
     const char alphabet[] = {'a', 'b', ' ', '\r', '\n', char(0xE4), char(0x81), char(0xC3), char(0xA4), char(0xFF)};
-    const ReplaceSpec spec{QStringLiteral("ab"), QStringLiteral("Y"), false};
+    const Replacement replacement{QStringLiteral("ab"), QStringLiteral("Y"), false};
     for (int round = 0; round < 500; ++round) {
         QByteArray input;
         const int size = rng.bounded(120);
         for (int i = 0; i < size; ++i)
             input.append(alphabet[rng.bounded(int(sizeof alphabet))]);
-        const ReplaceOutcome out = ReplaceInBytes(input, spec);
+        const ReplaceOutcome out = ReplaceInBytes(input, replacement);
         if (input.contains("ab")) {
             ASSERT_EQ(out.status, ReplaceStatus::Changed) << input.toStdString();
             EXPECT_EQ(QByteArray(out.bytes).replace("Y", "ab"), input);
