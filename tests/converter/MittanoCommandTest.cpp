@@ -1,29 +1,22 @@
-#include <QProcess>
+#include "support/CliRun.h"
+
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList lines;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 // The front end in the given locale, as the environment names it.
 CliRun mittano(const QStringList& args, const QString& locale)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("LC_NUMERIC"));
     env.insert(QStringLiteral("LC_ALL"), locale);
     env.insert(QStringLiteral("LANG"), locale);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("mittano")} + args);
-    EXPECT_TRUE(p.waitForFinished(15000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("mittano")} + args, env);
 }
 
 const QString kUs = QStringLiteral("en_US.UTF-8");

@@ -3,6 +3,8 @@
 #include "core/TextFile.h"
 #include "support/TestSupport.h"
 
+#include "support/CliRun.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -15,29 +17,18 @@ using testsupport::TempDir;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 CliRun tiksu(const QStringList& args, const QString& home = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!home.isEmpty()) {
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
     }
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TIKSU_CLI), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    CliRun r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return RunCli(QStringLiteral(TIKSU_CLI), args, env, 60000);
 }
 
 const QDate kFri(2024, 6, 7);
@@ -62,19 +53,19 @@ TEST(RemindCli, PassPrintsEffectsInOrderAndRewritesTheFile)
         tiksu({QStringLiteral("remind"), QStringLiteral("pass"), QStringLiteral("--now"),
                QStringLiteral("2024-06-07 08:10"), QStringLiteral("--file"), file, QStringLiteral("--no-actions")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, (QStringList{
-                         QStringLiteral("notice Syntymäpäivä Matti 34 v"),
-                         QStringLiteral("mail matti@example.com"),
-                         QStringLiteral("sound Qtc.wav 2"),
-                         QStringLiteral("open ") + doc,
-                         QStringLiteral("notice ") + doc,
-                         QStringLiteral("sound bird.wav 1"),
-                         QStringLiteral("notice Ajan tarkistus"),
-                         QStringLiteral("timecheck"),
-                         QStringLiteral("notice Yhteyttä ei saatu"),
-                         QStringLiteral("error Aikavirhe ") + num(kFri) +
-                             QStringLiteral("\t07.30\tJoka päivä¤\t1\tbird.wav\t\tPiste"),
-                     }));
+    EXPECT_EQ(r.lines, (QStringList{
+                           QStringLiteral("notice Syntymäpäivä Matti 34 v"),
+                           QStringLiteral("mail matti@example.com"),
+                           QStringLiteral("sound Qtc.wav 2"),
+                           QStringLiteral("open ") + doc,
+                           QStringLiteral("notice ") + doc,
+                           QStringLiteral("sound bird.wav 1"),
+                           QStringLiteral("notice Ajan tarkistus"),
+                           QStringLiteral("timecheck"),
+                           QStringLiteral("notice Yhteyttä ei saatu"),
+                           QStringLiteral("error Aikavirhe ") + num(kFri) +
+                               QStringLiteral("\t07.30\tJoka päivä¤\t1\tbird.wav\t\tPiste"),
+                       }));
     const QStringList after = ReadTextLines(file);
     ASSERT_EQ(after.size(), 5);
     EXPECT_EQ(after.filter(num(kFri.addDays(1)) + QStringLiteral("\t0800\tJoka")).size(), 2);
@@ -96,13 +87,13 @@ TEST(RemindCli, NoActionsStartsNothingAndActionsStartThePrograms)
 
     ASSERT_TRUE(WriteTextLines(file, {reminder}).isEmpty());
     const CliRun dry = tiksu(args + QStringList{QStringLiteral("--no-actions")});
-    EXPECT_EQ(dry.out.first(), QStringLiteral("run ") + script);
+    EXPECT_EQ(dry.lines.first(), QStringLiteral("run ") + script);
     QThread::msleep(300);
     EXPECT_FALSE(dir.exists(QStringLiteral("ajettu")));
 
     ASSERT_TRUE(WriteTextLines(file, {reminder}).isEmpty());
     const CliRun real = tiksu(args);
-    EXPECT_EQ(real.out.first(), QStringLiteral("run ") + script);
+    EXPECT_EQ(real.lines.first(), QStringLiteral("run ") + script);
     for (int i = 0; i < 400 && !dir.exists(QStringLiteral("ajettu")); ++i)
         QThread::msleep(50);
     EXPECT_TRUE(dir.exists(QStringLiteral("ajettu")));
@@ -118,7 +109,7 @@ TEST(RemindCli, StartMigratesThenRollsAndReportsBadLines)
     const CliRun r = tiksu({QStringLiteral("remind"), QStringLiteral("start"), QStringLiteral("--now"),
                             QStringLiteral("2024-06-07 08:00"), QStringLiteral("--file"), file});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringList{QStringLiteral("output Virhe: sDT=x1 x1")});
+    EXPECT_EQ(r.lines, QStringList{QStringLiteral("output Virhe: sDT=x1 x1")});
     // Converted from the old layout, then rolled from its day number by one year.
     EXPECT_EQ(ReadTextLines(file).last(),
               num(QDate(2024, 5, 1)) + QStringLiteral(" \t0800\t1.5.2024\t1\tbird.wav\t\tVanha"));
@@ -149,7 +140,7 @@ TEST(RemindCli, BadArgumentsExitWithTwo)
     for (const QStringList& args : cases) {
         const CliRun r = tiksu(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.lines.isEmpty());
         EXPECT_FALSE(r.err.isEmpty());
     }
 }

@@ -3,10 +3,11 @@
 
 #include "support/TestSupport.h"
 
+#include "support/CliRun.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,27 +17,18 @@ using testsupport::TempDir;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out; // lines
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::HomeEnvironment;
+using testsupport::RunCli;
 
 // Runs with a home folder of its own, so that a settings file written by
 // mistake shows up there.
 CliRun backup(const QStringList& args, const QString& home)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("config"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("backup")} + args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+    const CliRun r = RunCli(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("backup")} + args,
+                            HomeEnvironment(home), 60000);
+    EXPECT_NE(r.exitCode, -1) << "the program crashed";
+    return r;
 }
 
 // Every file below a folder, relative, hidden ones included.
@@ -92,15 +84,15 @@ TEST(BackupCommand, CopiesNewerFilesListsThemAndLeavesTheHistoryAlone)
         const CliRun first = backup(QStringList{source.path(), root} + row.options, home.path());
         EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
         EXPECT_TRUE(first.err.isEmpty()) << first.err.toStdString();
-        ASSERT_EQ(first.out.size(), row.copied.size() + 1) << first.out.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(first.lines.size(), row.copied.size() + 1) << first.lines.join(QLatin1Char('\n')).toStdString();
         for (qsizetype i = 0; i < row.copied.size(); ++i) {
             // The destination file, three spaces and the source's time stamp.
             const QString file = root + QLatin1Char('/') + row.copied[i];
             const QDateTime stamp = QFileInfo(source.file(row.copied[i])).lastModified();
-            EXPECT_EQ(first.out[i], file + QStringLiteral("   ") + DateTimeText(stamp));
+            EXPECT_EQ(first.lines[i], file + QStringLiteral("   ") + DateTimeText(stamp));
             EXPECT_EQ(QFileInfo(file).lastModified(), stamp);
         }
-        EXPECT_EQ(first.out.last(), QLatin1String(row.summary));
+        EXPECT_EQ(first.lines.last(), QLatin1String(row.summary));
         QStringList sorted = row.copied;
         sorted.sort();
         EXPECT_EQ(filesBelow(root + QLatin1Char('/')), sorted);
@@ -108,7 +100,7 @@ TEST(BackupCommand, CopiesNewerFilesListsThemAndLeavesTheHistoryAlone)
         // Nothing is newer the second time.
         const CliRun again = backup(QStringList{source.path(), root} + row.options, home.path());
         EXPECT_EQ(again.exitCode, 0);
-        EXPECT_EQ(again.out, QStringList{QStringLiteral("0 tiedostoa kopioitu, kaikkiaan  0 KB")});
+        EXPECT_EQ(again.lines, QStringList{QStringLiteral("0 tiedostoa kopioitu, kaikkiaan  0 KB")});
         // No settings and no history were written.
         EXPECT_TRUE(filesBelow(home.path()).isEmpty()) << filesBelow(home.path()).join(QLatin1Char(' ')).toStdString();
     }
@@ -126,13 +118,13 @@ TEST(BackupCommand, FailedCopyIsListedAndTheExitCodeIsOne)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(dest.file(QStringLiteral("b.txt"))).constData(), times, 0), 0);
     const CliRun run = backup({source.path(), dest.path()}, home.path());
     EXPECT_EQ(run.exitCode, 1);
-    ASSERT_EQ(run.out.size(), 3);
-    EXPECT_FALSE(run.out[0].contains(QStringLiteral("EI KOPIOITU")));
-    EXPECT_TRUE(run.out[1].startsWith(dest.file(QStringLiteral("b.txt")) + QStringLiteral("   ")));
-    EXPECT_TRUE(run.out[1].endsWith(
+    ASSERT_EQ(run.lines.size(), 3);
+    EXPECT_FALSE(run.lines[0].contains(QStringLiteral("EI KOPIOITU")));
+    EXPECT_TRUE(run.lines[1].startsWith(dest.file(QStringLiteral("b.txt")) + QStringLiteral("   ")));
+    EXPECT_TRUE(run.lines[1].endsWith(
         QStringLiteral("   EI KOPIOITU: vanhaa kopiota ei voi korvata (kohteessa on samanniminen kansio)")))
-        << run.out[1].toStdString();
-    EXPECT_EQ(run.out[2], QStringLiteral("1 tiedostoa kopioitu, kaikkiaan  2 KB, 1 kopiointi epäonnistui"));
+        << run.lines[1].toStdString();
+    EXPECT_EQ(run.lines[2], QStringLiteral("1 tiedostoa kopioitu, kaikkiaan  2 KB, 1 kopiointi epäonnistui"));
 }
 
 TEST(BackupCommand, BadInputIsRefusedWithAFinnishMessage)
@@ -163,7 +155,7 @@ TEST(BackupCommand, BadInputIsRefusedWithAFinnishMessage)
         SCOPED_TRACE(row.args.join(QLatin1Char(' ')).toStdString());
         const CliRun run = backup(row.args, home.path());
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.lines.isEmpty());
         if (row.message.isEmpty())
             EXPECT_FALSE(run.err.trimmed().isEmpty());
         else
@@ -179,9 +171,7 @@ TEST(BackupCommand, InterruptStopsAfterTheCurrentFileAndLeavesNoTemporaryFiles)
     for (int i = 0; i < kFiles; ++i)
         source.write(QStringLiteral("f%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(100, 'x'));
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    p.setProcessEnvironment(env);
+    p.setProcessEnvironment(HomeEnvironment(home.path()));
     p.start(QStringLiteral(TIKSU_CLI_PATH), {QStringLiteral("backup"), source.path(), dest.path()});
     // The first line shows that the walk (and its handler of the interrupt) is running.
     ASSERT_TRUE(p.waitForReadyRead(60000));

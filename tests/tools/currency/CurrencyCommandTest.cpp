@@ -5,35 +5,25 @@
 
 #include "support/TestSupport.h"
 
-#include <QProcess>
+#include "support/CliRun.h"
+
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using testsupport::TempDir;
+using testsupport::CliRun;
+using testsupport::HomeEnvironment;
+using testsupport::RunCli;
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using testsupport::TempDir;
 
 // The real front end, on a home folder of the test's own.
 CliRun tiksu(const QStringList& args, const TempDir& home)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home.path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("share"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TIKSU_CLI_PATH), args);
-    EXPECT_TRUE(p.waitForFinished(60000));
-    CliRun r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    CliRun r = RunCli(QStringLiteral(TIKSU_CLI_PATH), args, HomeEnvironment(home.path()), 60000);
+    r.err = r.err.trimmed();
     return r;
 }
 
@@ -67,9 +57,9 @@ TEST(RatesCommand, PrintsTheFilledBoxesInScreenOrderAndTheDate)
                                 QStringLiteral("--out"), home.file(QStringLiteral("kurssit.txt"))},
                                home);
         EXPECT_EQ(r.exitCode, 0) << row.name << " " << r.err.toStdString();
-        ASSERT_EQ(r.out.size(), row.count + 1) << row.name;
-        EXPECT_EQ(r.out.mid(0, row.first.size()), row.first) << row.name;
-        EXPECT_EQ(r.out.last(), QStringLiteral("Päivitetty\t") + QLatin1String(row.date)) << row.name;
+        ASSERT_EQ(r.lines.size(), row.count + 1) << row.name;
+        EXPECT_EQ(r.lines.mid(0, row.first.size()), row.first) << row.name;
+        EXPECT_EQ(r.lines.last(), QStringLiteral("Päivitetty\t") + QLatin1String(row.date)) << row.name;
         EXPECT_EQ(home.read(QStringLiteral("kurssit.txt")), answer) << row.name;
     }
 }
@@ -102,7 +92,7 @@ TEST(RatesCommand, FailuresGoToStandardErrorWithTheirExitCodes)
         const CliRun r = tiksu(QStringList{QStringLiteral("rates")} + row.args, home);
         EXPECT_EQ(r.exitCode, row.exitCode) << row.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(r.err, row.err) << row.args.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.lines.isEmpty());
     }
 
     // Without --out the answer goes where the window keeps it.
@@ -125,12 +115,12 @@ TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
 
     const CliRun r = money(QStringLiteral("1000000"), QStringLiteral("eur"));
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    ASSERT_EQ(r.out.size(), kCurrencyCount);
+    ASSERT_EQ(r.lines.size(), kCurrencyCount);
     for (int i = 0; i < kCurrencyCount; ++i)
-        EXPECT_TRUE(r.out[i].startsWith(CurrencyCode(i) + QLatin1Char('\t'))) << r.out[i].toStdString();
-    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("JPY"))], QStringLiteral("JPY\t150000000."));
-    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("IDR"))], QStringLiteral("IDR\t0.00"));
-    EXPECT_EQ(r.out[CurrencyIndex(QStringLiteral("DEM"))], QStringLiteral("DEM\t1955830.00"));
+        EXPECT_TRUE(r.lines[i].startsWith(CurrencyCode(i) + QLatin1Char('\t'))) << r.lines[i].toStdString();
+    EXPECT_EQ(r.lines[CurrencyIndex(QStringLiteral("JPY"))], QStringLiteral("JPY\t150000000."));
+    EXPECT_EQ(r.lines[CurrencyIndex(QStringLiteral("IDR"))], QStringLiteral("IDR\t0.00"));
+    EXPECT_EQ(r.lines[CurrencyIndex(QStringLiteral("DEM"))], QStringLiteral("DEM\t1955830.00"));
 
     const struct {
         const char* amount;
@@ -153,9 +143,9 @@ TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
         EXPECT_EQ(run.exitCode, row.exitCode) << row.amount << " " << row.code;
         EXPECT_EQ(run.err, QString::fromUtf8(row.err)) << row.amount << " " << row.code;
         if (row.exitCode == 0)
-            EXPECT_EQ(run.out.value(0), QString::fromLatin1(row.line)) << row.amount << " " << row.code;
+            EXPECT_EQ(run.lines.value(0), QString::fromLatin1(row.line)) << row.amount << " " << row.code;
         else
-            EXPECT_TRUE(run.out.isEmpty()) << row.amount;
+            EXPECT_TRUE(run.lines.isEmpty()) << row.amount;
     }
 
     // The data folder's file unless told otherwise; none there yet.
@@ -165,7 +155,7 @@ TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
     home.write(QStringLiteral("share/Pirkom/Tiksuno3/rahix.ini"), "[ValKeyForm]\r\nDate=1\r\nEUR=1\r\nUSD=2\r\n");
     const CliRun data = tiksu({QStringLiteral("money"), QStringLiteral("5"), QStringLiteral("EUR")}, home);
     EXPECT_EQ(data.exitCode, 0) << data.err.toStdString();
-    EXPECT_EQ(data.out.value(1), QStringLiteral("USD\t10.00"));
+    EXPECT_EQ(data.lines.value(1), QStringLiteral("USD\t10.00"));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "support/TestSupport.h"
 
+#include "support/CliRun.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 
 using testsupport::TempDir;
@@ -9,24 +10,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::HomeEnvironment;
+using testsupport::RunCli;
 
 // The real front end, with a home and a desktop trash of the test's own.
 CliRun tiksu(const TempDir& home, const QStringList& args)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_s, home.path());
-    env.insert(u"XDG_DATA_HOME"_s, home.file(u"share"_s));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(TIKSU_CLI_PATH), QStringList{u"files"_s} + args);
-    EXPECT_TRUE(p.waitForFinished(15000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
-            QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(QStringLiteral(TIKSU_CLI_PATH), QStringList{u"files"_s} + args, HomeEnvironment(home.path()));
 }
 
 QString clean(const TempDir& dir) { return QDir::cleanPath(dir.path()); }
@@ -55,7 +46,7 @@ TEST(FilesCommand, BadInputIsRefusedWithExitTwo)
     for (const QStringList& args : bad) {
         const CliRun r = tiksu(home, args);
         EXPECT_EQ(r.exitCode, 2) << args.join(u' ').toStdString();
-        EXPECT_TRUE(r.out.isEmpty()) << args.join(u' ').toStdString();
+        EXPECT_TRUE(r.lines.isEmpty()) << args.join(u' ').toStdString();
         EXPECT_FALSE(r.err.trimmed().isEmpty()) << args.join(u' ').toStdString();
     }
     EXPECT_TRUE(dir.exists(u"a.txt"_s));
@@ -69,16 +60,16 @@ TEST(FilesCommand, FindUsesTheMaskRulesOfTheWindow)
     dir.write(u"sub/e.cmd"_s, "\xc3\xa4iti\n");
     const CliRun one = tiksu(home, {u"find"_s, dir.path(), u"--mask"_s, u"*.bat;*.cmd"_s, u"--text"_s, u"äiti"_s});
     EXPECT_EQ(one.exitCode, 0) << one.err.toStdString();
-    EXPECT_EQ(one.out, (QStringList{u"LOPUSSA Äiti"_s, u"  (a.bat)"_s, u"LOPUSSA Äiti"_s, u"  (b.b)"_s,
-                                    u"LOPUSSA Äiti"_s, u"  (c)"_s, u"3 riviä löytynyt"_s}));
+    EXPECT_EQ(one.lines, (QStringList{u"LOPUSSA Äiti"_s, u"  (a.bat)"_s, u"LOPUSSA Äiti"_s, u"  (b.b)"_s,
+                                      u"LOPUSSA Äiti"_s, u"  (c)"_s, u"3 riviä löytynyt"_s}));
 
     const CliRun walk =
         tiksu(home, {u"find"_s, dir.path(), u"--mask"_s, u"*.cmd"_s, u"--text"_s, u"ÄITI"_s, u"--subfolders"_s});
-    EXPECT_EQ(walk.out, (QStringList{u"LOPUSSA Äiti"_s, u"  ("_s + clean(dir) + u"/c)"_s, u"äiti"_s,
-                                     u"  ("_s + clean(dir) + u"/sub/e.cmd)"_s, u"2 riviä löytynyt"_s}));
+    EXPECT_EQ(walk.lines, (QStringList{u"LOPUSSA Äiti"_s, u"  ("_s + clean(dir) + u"/c)"_s, u"äiti"_s,
+                                       u"  ("_s + clean(dir) + u"/sub/e.cmd)"_s, u"2 riviä löytynyt"_s}));
 
     const CliRun names = tiksu(home, {u"findnames"_s, dir.path(), u"--mask"_s, QString(), u"--text"_s, u"B"_s});
-    EXPECT_EQ(names.out, (QStringList{u"a.bat"_s, u"b.b"_s, u"2 tiedostoa löytynyt"_s}));
+    EXPECT_EQ(names.lines, (QStringList{u"a.bat"_s, u"b.b"_s, u"2 tiedostoa löytynyt"_s}));
 }
 
 TEST(FilesCommand, ChangesFilesOnlyWithYes)
@@ -108,12 +99,12 @@ TEST(FilesCommand, ChangesFilesOnlyWithYes)
         const QStringList before = QDir(dir.path()).entryList(QDir::Files);
         const CliRun dry = tiksu(home, c.args);
         EXPECT_EQ(dry.exitCode, 0);
-        EXPECT_EQ(dry.out, c.dry);
+        EXPECT_EQ(dry.lines, c.dry);
         EXPECT_TRUE(dry.err.contains(u"Mitään ei muutettu"_s)) << dry.err.toStdString();
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
         const CliRun done = tiksu(home, c.args + QStringList{u"--yes"_s});
         EXPECT_EQ(done.exitCode, 0) << done.err.toStdString();
-        EXPECT_EQ(done.out, c.done);
+        EXPECT_EQ(done.lines, c.done);
         EXPECT_TRUE(done.err.isEmpty()) << done.err.toStdString();
     }
     EXPECT_EQ(to.read(u"abc.txt"_s), QByteArray("xyz\r\nmuu\r\n"));
@@ -128,20 +119,20 @@ TEST(FilesCommand, LinesNumbersAndModifiedFiles)
     TempDir home, dir;
     dir.write(u"f.txt"_s, "1\n2\n3\n4\n\nx");
     const CliRun line = tiksu(home, {u"line"_s, dir.path(), u"--line"_s, u"5"_s});
-    EXPECT_EQ(line.out, (QStringList{u"6: x"_s, u"Tehtävä suoritettu"_s}));
+    EXPECT_EQ(line.lines, (QStringList{u"6: x"_s, u"Tehtävä suoritettu"_s}));
 
     const CliRun numbers = tiksu(home, {u"numbers"_s, dir.path(), u"--text"_s, u"X"_s});
-    EXPECT_EQ(numbers.out, (QStringList{u"6: x"_s, u"Haku päättyi"_s, u"Tehtävä suoritettu"_s}));
+    EXPECT_EQ(numbers.lines, (QStringList{u"6: x"_s, u"Haku päättyi"_s, u"Tehtävä suoritettu"_s}));
 
     const CliRun after = tiksu(home, {u"modified"_s, dir.path(), u"--after"_s, u"2000-01-01 00:00:00"_s});
-    ASSERT_EQ(after.out.size(), 2);
+    ASSERT_EQ(after.lines.size(), 2);
     // The name and ten spaces, the date right-aligned to ten, two spaces, the time.
     const QRegularExpression row(u"^f\\.txt {10}[ \\d]{2}\\d?\\.\\d{1,2}\\.\\d{4}  [ \\d]\\d:\\d\\d:\\d\\d$"_s);
-    EXPECT_TRUE(row.match(after.out[0]).hasMatch()) << after.out[0].toStdString();
-    EXPECT_EQ(after.out[0].size(), 15 + 10 + 2 + 8);
-    EXPECT_EQ(after.out[1], u"Tehtävä suoritettu"_s);
+    EXPECT_TRUE(row.match(after.lines[0]).hasMatch()) << after.lines[0].toStdString();
+    EXPECT_EQ(after.lines[0].size(), 15 + 10 + 2 + 8);
+    EXPECT_EQ(after.lines[1], u"Tehtävä suoritettu"_s);
     const CliRun future = tiksu(home, {u"modified"_s, dir.path(), u"--after"_s, u"2999-01-01 00:00:00"_s});
-    EXPECT_EQ(future.out, QStringList{u"Tehtävä suoritettu"_s});
+    EXPECT_EQ(future.lines, QStringList{u"Tehtävä suoritettu"_s});
 
     // A failure is named on stderr and ends with exit 1; the run goes on.
     dir.write(u"A.TXT"_s, "upper");
@@ -150,7 +141,7 @@ TEST(FilesCommand, LinesNumbersAndModifiedFiles)
     const CliRun clash = tiksu(home, {u"lower"_s, dir.path(), u"--yes"_s});
     EXPECT_EQ(clash.exitCode, 1);
     EXPECT_EQ(clash.err.trimmed(), u"Ei onnistu: A.TXT"_s);
-    EXPECT_EQ(clash.out, QStringList{u"Tehtävä suoritettu"_s});
+    EXPECT_EQ(clash.lines, QStringList{u"Tehtävä suoritettu"_s});
     EXPECT_EQ(dir.read(u"A.TXT"_s), QByteArray("upper"));
     EXPECT_EQ(dir.read(u"a.txt"_s), QByteArray("lower"));
     EXPECT_EQ(dir.read(u"b.txt"_s), QByteArray("b"));

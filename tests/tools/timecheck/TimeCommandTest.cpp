@@ -1,24 +1,19 @@
 #include "TestTimeServer.h"
 
-#include <QProcess>
+#include "support/CliRun.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using testsupport::CliRun;
+using testsupport::RunCli;
 
 CliRun tiksu(const QStringList& args)
 {
-    QProcess p;
-    p.start(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("time")} + args);
-    EXPECT_TRUE(p.waitForFinished(15000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return RunCli(QStringLiteral(TIKSU_CLI_PATH), QStringList{QStringLiteral("time")} + args);
 }
 
 TEST(TimeCommand, PrintsTheServersTimeAndTheDifference)
