@@ -146,8 +146,6 @@ bool LineSplitter::finish(const OnLine& onLine)
 }
 
 namespace {
-const char kCodePage[] = "windows-1252";
-
 bool isAscii(const QByteArray& bytes)
 {
     for (char c : bytes)
@@ -165,7 +163,7 @@ bool isAscii(const QString& text)
 }
 } // namespace
 
-LineCodec::LineCodec(TextEncoding encoding) : m_encoding(encoding), m_decoder(kCodePage), m_encoder(kCodePage) {}
+LineCodec::LineCodec(TextEncoding encoding) : m_encoding(encoding) {}
 
 QString LineCodec::decode(const QByteArray& bytes)
 {
@@ -174,8 +172,7 @@ QString LineCodec::decode(const QByteArray& bytes)
         return QString::fromLatin1(bytes);
     if (m_encoding != TextEncoding::Windows1252)
         return QString::fromUtf8(bytes);
-    m_decoder.resetState();
-    return m_decoder.decode(bytes);
+    return FromCp1252(bytes);
 }
 
 QByteArray LineCodec::encode(const QString& text, bool* ok)
@@ -186,11 +183,7 @@ QByteArray LineCodec::encode(const QString& text, bool* ok)
         return text.toLatin1();
     if (m_encoding != TextEncoding::Windows1252)
         return text.toUtf8();
-    m_encoder.resetState();
-    QByteArray bytes = m_encoder.encode(text);
-    if (ok)
-        *ok = !m_encoder.hasError();
-    return bytes;
+    return ToCp1252(text, ok);
 }
 
 TextProbe ProbeText(const QByteArray& bytes)

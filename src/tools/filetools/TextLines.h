@@ -5,8 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <functional>
 
@@ -69,8 +67,8 @@ private:
     bool m_stopped = false;
 };
 
-// Decodes and encodes single lines in one encoding. It keeps its converters
-// from line to line: opening them for every line costs more than the work.
+// Decodes and encodes single lines in one encoding, through the text layer's
+// Windows-1252 table or UTF-8.
 class LineCodec {
 public:
     explicit LineCodec(TextEncoding encoding);
@@ -80,8 +78,6 @@ public:
 
 private:
     TextEncoding m_encoding;
-    QStringDecoder m_decoder;
-    QStringEncoder m_encoder;
 };
 
 // Whole-buffer forms of the above, for tests and fuzzing.
