@@ -72,8 +72,11 @@ public:
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-timedated"));
         QDBusConnection::disconnectFromBus(QStringLiteral("clock-client"));
+        // Deleted on its own thread and waited for: a deleteLater posted just
+        // before quit() may never run.
         if (m_service)
-            QMetaObject::invokeMethod(m_service, &QObject::deleteLater);
+            QMetaObject::invokeMethod(
+                m_service, [service = m_service] { delete service; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
         m_daemon.terminate();
