@@ -22,6 +22,11 @@ void SyncFolderOf(const QString& path)
 
 QString SaveFileAtomically(const QString& path, const QByteArray& bytes)
 {
+    return SaveFileAtomically(path, [&bytes](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
+QString SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& write)
+{
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
@@ -30,7 +35,7 @@ QString SaveFileAtomically(const QString& path, const QByteArray& bytes)
         file.cancelWriting();
         return why;
     };
-    if (file.write(bytes) != bytes.size() || !file.flush())
+    if (!write(file) || !file.flush())
         return fail();
     // The new bytes reach the disk before the rename makes them the file.
     if (::fsync(file.handle()) != 0)

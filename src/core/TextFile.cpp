@@ -2,7 +2,10 @@
 
 #include "core/AtomicFile.h"
 
+#include <QFile>
 #include <QStringDecoder>
+
+#include <algorithm>
 
 namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
@@ -42,10 +45,13 @@ QString fromCp1252(QByteArrayView bytes)
 bool appendCp1252(QByteArray& out, QStringView text)
 {
     bool lossless = true;
+    const qsizetype at = out.size();
+    out.resize(at + text.size()); // one byte per character
+    char* p = out.data() + at;
     for (QChar c : text) {
         const int b = toByte(c.unicode());
         lossless = lossless && b >= 0;
-        out.append(char(b >= 0 ? b : '?'));
+        *p++ = char(b >= 0 ? b : '?');
     }
     return lossless;
 }
@@ -59,8 +65,10 @@ bool hasHighBytes(QByteArrayView bytes)
 }
 
 // Well-formed UTF-8 as the standard defines it: no overlong forms, no
-// surrogates, nothing past U+10FFFF, no sequence cut short.
-bool validUtf8(QByteArrayView bytes)
+// surrogates, nothing past U+10FFFF. Returns how many bytes at the end begin
+// a sequence that the view cuts short (the next piece of a file may finish
+// it), or -1 when the bytes are not UTF-8.
+int utf8Check(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype n = bytes.size();
@@ -87,19 +95,21 @@ bool validUtf8(QByteArrayView bytes)
             else if (b == 0xF4)
                 hi = 0x8F;
         } else {
-            return false;
+            return -1;
         }
-        if (i + more >= n)
-            return false;
-        if (p[i + 1] < lo || p[i + 1] > hi)
-            return false;
-        for (int k = 2; k <= more; ++k)
-            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
-                return false;
+        for (int k = 1; k <= more; ++k) {
+            if (i + k >= n)
+                return int(n - i);
+            const unsigned char c = p[i + k];
+            if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF))
+                return -1;
+        }
         i += more + 1;
     }
-    return true;
+    return 0;
 }
+
+bool validUtf8(QByteArrayView bytes) { return utf8Check(bytes) == 0; }
 
 // Where the text starts and how it reads.
 struct Layout {
@@ -128,6 +138,97 @@ QString decode(QByteArrayView bytes, TextEncoding encoding)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
     return utf8.decode(bytes);
 }
+
+// Decodes the whole lines of `bytes` onto `lines` and returns how many bytes
+// they took; at the end of the text (`last`) an unended line counts too.
+// Split before decoding: LF and CR are the same bytes in both encodings and
+// never part of a UTF-8 sequence, and no copy of the whole text is made.
+qsizetype splitLines(QByteArrayView bytes, TextEncoding encoding, bool last, QStringList& lines)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype lf = bytes.indexOf('\n', start);
+        if (lf < 0) {
+            if (!last)
+                break;
+            lines << decode(bytes.sliced(start), encoding);
+            return bytes.size();
+        }
+        qsizetype end = lf;
+        if (end > start && bytes[end - 1] == '\r')
+            --end;
+        lines << decode(bytes.sliced(start, end - start), encoding);
+        start = lf + 1;
+    }
+    return start;
+}
+
+// Pieces a file is read and written in, so that a large file is never held
+// as bytes and as text at once.
+constexpr qsizetype kPiece = 256 * 1024;
+
+// What a first look over a file's bytes tells.
+struct Survey {
+    bool ok = true;
+    bool binary = false;
+    bool bom = false;
+    bool high = false;  // bytes from 0x80 up
+    bool utf8 = true;   // the text after a BOM is UTF-8
+    bool crlf = false;  // some line ends with CR LF
+    bool lf = false;
+};
+
+Survey surveyFile(QFile& file)
+{
+    Survey s;
+    QByteArray carry; // a UTF-8 sequence cut by the end of a piece
+    bool first = true;
+    char previous = 0;
+    for (;;) {
+        QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty()) {
+            s.ok = file.error() == QFileDevice::NoError;
+            break;
+        }
+        QByteArrayView view(piece);
+        if (first) {
+            first = false;
+            // A BOM cut by the first piece: read up to its three bytes.
+            while (view.size() < 3 && !file.atEnd()) {
+                const QByteArray more = file.read(3 - view.size());
+                if (more.isEmpty())
+                    break;
+                piece += more;
+                view = QByteArrayView(piece);
+            }
+            s.bom = view.startsWith(kBom);
+            if (s.bom)
+                view = view.sliced(3);
+        }
+        s.binary = s.binary || view.contains('\0');
+        s.lf = s.lf || view.contains('\n');
+        s.crlf = s.crlf || view.contains("\r\n") || (previous == '\r' && view.startsWith('\n'));
+        if (!view.isEmpty())
+            previous = view.back();
+        s.high = s.high || hasHighBytes(view);
+        if (s.utf8) {
+            QByteArray joined;
+            QByteArrayView text = view;
+            if (!carry.isEmpty()) {
+                joined = carry;
+                joined.append(view);
+                text = QByteArrayView(joined);
+            }
+            const int cut = utf8Check(text);
+            if (cut < 0)
+                s.utf8 = false;
+            else
+                carry = text.last(cut).toByteArray();
+        }
+    }
+    s.utf8 = s.utf8 && carry.isEmpty();
+    return s;
+}
 } // namespace
 
 QString FromCp1252(const QByteArray& bytes) { return fromCp1252(bytes); }
@@ -152,27 +253,12 @@ QString DecodeText(const QByteArray& bytes, TextEncoding* encoding)
 
 QStringList DecodeLines(const QByteArray& bytes, TextEncoding* encoding)
 {
-    // Split before decoding: LF and CR are the same bytes in both encodings
-    // and never part of a UTF-8 sequence, and no copy of the whole text is made.
     const Layout layout = layoutOf(bytes);
     if (encoding)
         *encoding = layout.encoding;
-    const QByteArrayView body = layout.body;
     QStringList lines;
-    lines.reserve(body.count('\n') + 1);
-    qsizetype start = 0;
-    while (start < body.size()) {
-        const qsizetype lf = body.indexOf('\n', start);
-        if (lf < 0) {
-            lines << decode(body.sliced(start), layout.encoding);
-            break;
-        }
-        qsizetype end = lf;
-        if (end > start && body[end - 1] == '\r')
-            --end;
-        lines << decode(body.sliced(start, end - start), layout.encoding);
-        start = lf + 1;
-    }
+    lines.reserve(layout.body.count('\n') + 1);
+    splitLines(layout.body, layout.encoding, true, lines);
     return lines;
 }
 
@@ -201,54 +287,88 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-QByteArray EncodeLines(const QStringList& lines, TextFormat format)
+namespace {
+bool cp1252Holds(const QStringList& lines)
+{
+    for (const QString& line : lines)
+        for (const QChar c : line)
+            if (toByte(c.unicode()) < 0)
+                return false;
+    // Text opening with the characters of a BOM would read back as one.
+    return lines.isEmpty() || !lines.first().startsWith(QStringView(u"\u00EF\u00BB\u00BF"));
+}
+
+// The bytes of `lines` in pieces of about kPiece bytes; false when `sink`
+// refused one.
+template <typename Sink>
+bool encodeLinesTo(const QStringList& lines, TextFormat format, Sink&& sink)
 {
     const QByteArrayView end = format.crlf ? QByteArrayView("\r\n") : QByteArrayView("\n");
+    const bool cp1252 = format.encoding == TextEncoding::Windows1252 && cp1252Holds(lines);
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + end.size();
-    const auto utf8 = [&](bool bom) {
-        QByteArray out;
-        out.reserve(size + size / 4 + 3);
-        if (bom)
-            out += kBom;
-        for (const QString& line : lines) {
-            out += line.toUtf8();
-            out += end;
-        }
-        return out;
-    };
-    switch (format.encoding) {
-    case TextEncoding::Utf8:
-        return utf8(false);
-    case TextEncoding::Utf8Bom:
-        return utf8(true);
-    case TextEncoding::Windows1252:
-        break;
-    }
-    QByteArray bytes;
-    bytes.reserve(size);
-    bool lossless = true;
+    QByteArray piece;
+    piece.reserve(std::min(size, kPiece) + std::min(size, kPiece) / 4 + 3);
+    if (!cp1252 && format.encoding != TextEncoding::Utf8)
+        piece += kBom;
     for (const QString& line : lines) {
-        lossless = appendCp1252(bytes, line) && lossless;
-        bytes += end;
+        if (cp1252)
+            appendCp1252(piece, line);
+        else
+            piece += line.toUtf8();
+        piece += end;
+        if (piece.size() >= kPiece) {
+            if (!sink(QByteArrayView(piece)))
+                return false;
+            piece.resize(0);
+        }
     }
-    // Text opening with the characters of a BOM would read back as one.
-    if (lossless && !bytes.startsWith(kBom))
-        return bytes;
-    return utf8(true);
+    return piece.isEmpty() || sink(QByteArrayView(piece));
+}
+} // namespace
+
+QByteArray EncodeLines(const QStringList& lines, TextFormat format)
+{
+    QByteArray out;
+    encodeLinesTo(lines, format, [&out](QByteArrayView piece) {
+        out += piece;
+        return true;
+    });
+    return out;
 }
 
 TextFileContent ReadTextFile(const QString& path)
 {
+    // Read twice through one handle: first how the text is written, then
+    // its lines piece by piece, so a large file is never held twice.
     TextFileContent content;
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return content;
+    const Survey survey = surveyFile(file);
+    if (!survey.ok || !file.seek(survey.bom ? 3 : 0))
+        return content;
+    content.binary = survey.binary;
+    content.crlf = survey.crlf || !survey.lf;
+    content.encoding = survey.bom ? (survey.utf8 ? TextEncoding::Utf8Bom : TextEncoding::Windows1252)
+                                  : (survey.high && survey.utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
+    QByteArray pending;
+    for (;;) {
+        const QByteArray piece = file.read(kPiece);
+        if (piece.isEmpty()) {
+            if (file.error() != QFileDevice::NoError)
+                return content;
+            break;
+        }
+        // Only an unended line is carried into the next piece.
+        const qsizetype lookFrom = pending.size();
+        pending += piece;
+        if (QByteArrayView(pending).sliced(lookFrom).contains('\n'))
+            pending.remove(0, splitLines(pending, content.encoding, false, content.lines));
+    }
+    splitLines(pending, content.encoding, true, content.lines);
     content.ok = true;
-    content.binary = bytes.contains('\0');
-    content.crlf = UsesCrLf(bytes);
-    content.lines = DecodeLines(bytes, &content.encoding);
     return content;
 }
 
@@ -256,5 +376,9 @@ QStringList ReadTextLines(const QString& path) { return ReadTextFile(path).lines
 
 QString WriteTextLines(const QString& path, const QStringList& lines, TextFormat format)
 {
-    return SaveFileAtomically(path, EncodeLines(lines, format));
+    return SaveFileAtomically(path, [&](QIODevice& file) {
+        return encodeLinesTo(lines, format, [&file](QByteArrayView piece) {
+            return file.write(piece.data(), piece.size()) == piece.size();
+        });
+    });
 }

@@ -56,6 +56,30 @@ QStringView trimmedView(QStringView text)
     return text;
 }
 
+// The day number of field 1: plain digits are read here, anything else as
+// the number reader takes it.
+bool readDayNumber(QStringView field, double& day)
+{
+    if (!field.isEmpty() && field.size() <= 9) {
+        qint64 value = 0;
+        bool digits = true;
+        for (const QChar c : field) {
+            if (c < u'0' || c > u'9') {
+                digits = false;
+                break;
+            }
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        if (digits) {
+            day = double(value);
+            return true;
+        }
+    }
+    bool ok = false;
+    day = field.toDouble(&ok);
+    return ok && std::isfinite(day);
+}
+
 QString beforeMarker(const QString& text, QChar marker)
 {
     const qsizetype at = text.indexOf(marker);
@@ -173,9 +197,8 @@ bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int 
     QStringView dayField = fieldView(trimmedView(lines[index]), 1);
     while (dayField.endsWith(u' '))
         dayField.chop(1);
-    bool numberOk = false;
-    const double day = dayField.toDouble(&numberOk);
-    if (!numberOk || !std::isfinite(day))
+    double day = 0;
+    if (!readDayNumber(dayField, day))
         return false;
     const double today = ctx.dayNumber;
     if (day > today)
@@ -276,11 +299,11 @@ bool ReminderAppliesNow(const ReminderPassContext& ctx, QStringList& lines, int 
     return ctx.hhmm >= alarmTime && (due.dated || due.wholeDay || ctx.hhmm < alarmTime + 20);
 }
 
-QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassContext& ctx, ReminderEngineState& state,
-                                   AlarmActions& actions, int* fired)
+QStringList RunReminderPassOnLines(QStringList lines, const ReminderPassContext& ctx, ReminderEngineState& state,
+                                   AlarmActions& actions, int* fired, bool* changed)
 {
-    QStringList lines = input;
     int count = 0;
+    bool rewritten = false;
     // The e-mail button belongs to the latest alarm: it goes when another
     // alarm comes, not at every quiet minute while the user is away.
     bool mailHidden = false;
@@ -288,10 +311,11 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
     // pass stays linear however many fire.
     std::vector<bool> dropped(size_t(lines.size()), false);
     for (int i = 0; i < lines.size(); ++i) {
-        if (ReminderLineTooLong(lines[i]))
+        const QString original = std::as_const(lines)[i];
+        if (ReminderLineTooLong(original))
             continue;
         try {
-            if (!trimmedView(lines[i]).isEmpty()) {
+            if (!trimmedView(original).isEmpty()) {
                 DueDetails due;
                 if (ReminderAppliesNow(ctx, lines, i, state, actions, &due)) {
                     if (!std::exchange(mailHidden, true))
@@ -303,6 +327,8 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
         } catch (...) {
             // A failure on one line ends that line's handling only.
         }
+        const QString& now = std::as_const(lines)[i];
+        rewritten = rewritten || dropped[size_t(i)] || (now.constData() != original.constData() && now != original);
     }
     if (std::find(dropped.begin(), dropped.end(), true) != dropped.end()) {
         QStringList kept;
@@ -312,9 +338,11 @@ QStringList RunReminderPassOnLines(const QStringList& input, const ReminderPassC
                 kept << std::move(lines[i]);
         lines = std::move(kept);
     }
-    SortReminderLines(lines);
+    rewritten = SortReminderLines(lines) || rewritten;
     if (fired)
         *fired = count;
+    if (changed)
+        *changed = rewritten;
     return lines;
 }
 
@@ -332,31 +360,31 @@ PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEn
     }
     if (!QFileInfo::exists(path))
         return result;
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes)) {
+    // Read piece by piece: a large file is never held as bytes and as
+    // lines at once.
+    TextFileContent content = ReadTextFile(path);
+    if (!content.ok) {
         // Never write over a file that could not be read.
         result.error = QStringLiteral("cannot read ") + path;
         return result;
     }
     // A file with NUL bytes is no reminder file: it is neither judged nor
     // rewritten, and the user hears of it once.
-    if (bytes.contains('\0')) {
+    if (content.binary) {
         if (!std::exchange(state.notTextNoticed, true))
             actions.notice(NotReminderFileMessage(path));
         return result;
     }
     state.notTextNoticed = false;
     result.ran = true;
-    TextFormat format;
-    format.crlf = UsesCrLf(bytes);
-    const QStringList before = DecodeLines(bytes, &format.encoding);
-    bytes = QByteArray(); // the lines hold the text now
-    const QStringList lines = RunReminderPassOnLines(before, *ctx, state, actions, &result.fired);
+    bool changed = false;
+    const QStringList lines =
+        RunReminderPassOnLines(std::move(content.lines), *ctx, state, actions, &result.fired, &changed);
     // A quiet minute leaves the file as it was: the same bytes are not
     // flushed to the disk again every minute of the day.
-    if (lines == before)
+    if (!changed)
         return result;
-    result.error = SaveFileAtomically(path, EncodeLines(lines, format));
+    result.error = WriteTextLines(path, lines, content.format());
     result.wrote = result.error.isEmpty();
     return result;
 }

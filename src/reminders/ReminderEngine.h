@@ -79,6 +79,7 @@ struct PassResult {
 PassResult RunReminderPass(const QString& path, const QDateTime& now, ReminderEngineState& state,
                            AlarmActions& actions);
 
-// The same over lines in memory (no file); returns the lines to write.
-QStringList RunReminderPassOnLines(const QStringList& lines, const ReminderPassContext& ctx, ReminderEngineState& state,
-                                   AlarmActions& actions, int* fired = nullptr);
+// The same over lines in memory (no file); returns the lines to write, and in
+// `changed` whether they differ from the lines given.
+QStringList RunReminderPassOnLines(QStringList lines, const ReminderPassContext& ctx, ReminderEngineState& state,
+                                   AlarmActions& actions, int* fired = nullptr, bool* changed = nullptr);

@@ -53,11 +53,41 @@ QString ReminderField(const QString& line, int n) { return ExtractFields(line, k
 
 QString ReminderFieldsFrom(const QString& line, int n) { return ExtractFields(line, kTab, n, INT_MAX); }
 
-void SortReminderLines(QStringList& lines)
+namespace {
+// Qt's case-blind order, with the common case (identical or ASCII text)
+// decided here: the file is read and sorted every minute.
+int compareCaseBlind(QStringView a, QStringView b)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x < 0x80 && y < 0x80) {
+            const char16_t lx = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+            const char16_t ly = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+            if (lx == ly)
+                continue;
+            return lx < ly ? -1 : 1;
+        }
+        // Folded the same as Qt does from here on; a surrogate pair is
+        // folded whole, so start at its first half.
+        const qsizetype from = i > 0 && a[i - 1].isHighSurrogate() ? i - 1 : i;
+        return QStringView(a).sliced(from).compare(QStringView(b).sliced(from), Qt::CaseInsensitive);
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+} // namespace
+
+bool SortReminderLines(QStringList& lines)
+{
+    const auto before = [](const QString& a, const QString& b) { return compareCaseBlind(a, b) < 0; };
+    // A file the last pass wrote is already in order.
+    if (std::is_sorted(lines.cbegin(), lines.cend(), before))
+        return false;
+    std::stable_sort(lines.begin(), lines.end(), before);
+    return true;
 }
 
 bool ParseReminderDate(const QString& dayText, QDate* date)

@@ -34,8 +34,9 @@ QString ReminderField(const QString& line, int n);
 QString ReminderFieldsFrom(const QString& line, int n);
 
 // Whole-line, case-blind text order of the file's writers; day numbers all
-// have five digits, so this is also day order. Stable.
-void SortReminderLines(QStringList& lines);
+// have five digits, so this is also day order. Stable; false when the lines
+// were in order already.
+bool SortReminderLines(QStringList& lines);
 
 // Whether a day text (with its marker and trailing spaces already removed)
 // is a date; the date itself when it is.

@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 using testsupport::TempDir;
 
 namespace {
@@ -63,6 +65,75 @@ TEST(TextFile, ReadingByLinesMatchesReadingTheWholeText)
     // A BOM after the file's own is a character of the text.
     EXPECT_EQ(DecodeLines("\xEF\xBB\xBF\xEF\xBB\xBFx\n"), QStringList{QChar(0xFEFF) + QStringLiteral("x")});
     EXPECT_EQ(DecodeLines("a\n\xEF\xBB\xBF\xC3\xA4\n").value(1), QChar(0xFEFF) + QStringLiteral("ä"));
+}
+
+// Files are read in pieces; what straddles the end of a piece (a UTF-8
+// sequence, a CR LF, a BOM, a line longer than a piece) reads as the whole
+// bytes do.
+TEST(TextFile, ReadingAFileInPiecesMatchesReadingItWhole)
+{
+    constexpr qsizetype piece = 256 * 1024;
+    const QByteArray endings[] = {
+        "\xC3\xA4\n",         // a two-byte letter
+        "\xE2\x82\xAC\r\n",     // the euro sign, CR LF
+        "\xF0\x9F\x98\x80\n",   // four bytes
+        "\r\n",
+        "\xE4\n",             // Windows-1252 after all
+        "\xE2\x82",           // cut short at the end of the file
+        "a\0b\n",             // a NUL far from the start
+    };
+    QList<QByteArray> files;
+    for (const QByteArray& end : endings)
+        for (qsizetype before : {piece - 3, piece - 2, piece - 1, piece, piece + 1}) {
+            QByteArray lines(before, 'x');
+            for (qsizetype at = 100; at < before; at += 101)
+                lines[at] = '\n';
+            files << lines + end << "\xEF\xBB\xBF" + lines + end;
+        }
+    files << QByteArray(3 * piece, 'y') + "\r\nz" << "\xEF\xBB" << "\xEF\xBB\xBF" << QByteArray();
+    TempDir dir;
+    const QString path = dir.file(QStringLiteral("piece.txt"));
+    for (const QByteArray& bytes : files) {
+        dir.write(QStringLiteral("piece.txt"), bytes);
+        const TextFileContent read = ReadTextFile(path);
+        TextEncoding whole = TextEncoding::Utf8;
+        const QStringList expected = DecodeLines(bytes, &whole);
+        const std::string tail = bytes.right(12).toHex().toStdString() + " of " + std::to_string(bytes.size());
+        ASSERT_TRUE(read.ok) << tail;
+        EXPECT_EQ(read.lines, expected) << tail;
+        EXPECT_EQ(read.encoding, whole) << tail;
+        EXPECT_EQ(read.crlf, UsesCrLf(bytes)) << tail;
+        EXPECT_EQ(read.binary, bytes.contains('\0')) << tail;
+    }
+}
+
+// Large files are written in pieces too: the bytes are the ones EncodeLines
+// gives, the choice of encoding made over the whole text.
+TEST(TextFile, WritingInPiecesGivesTheWholeTextsBytes)
+{
+    QStringList lines;
+    for (int i = 0; i < 40000; ++i)
+        lines << QStringLiteral("P\u00E4iv\u00E4 %1 \u20AC").arg(i);
+    QStringList outsideCodePage = lines;
+    outsideCodePage.last() += QChar(0x263A); // only at the very end
+    const struct {
+        QStringList lines;
+        TextFormat format;
+    } cases[] = {
+        {lines, {TextEncoding::Windows1252, true}},
+        {outsideCodePage, {TextEncoding::Windows1252, true}},
+        {lines, {TextEncoding::Utf8, false}},
+        {lines, {TextEncoding::Utf8Bom, true}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_EQ(WriteTextLines(dir.file(QStringLiteral("big.txt")), c.lines, c.format), QString());
+        const QByteArray written = dir.read(QStringLiteral("big.txt"));
+        EXPECT_GT(written.size(), 256 * 1024);
+        EXPECT_EQ(written, EncodeLines(c.lines, c.format));
+        EXPECT_EQ(ReadTextLines(dir.file(QStringLiteral("big.txt"))), c.lines);
+    }
+    EXPECT_TRUE(EncodeLines(outsideCodePage).startsWith("\xEF\xBB\xBF"));
 }
 
 TEST(TextFile, LoneCarriageReturnStaysInItsLine)

@@ -34,7 +34,11 @@ struct Simulation {
         const auto ctx = ReminderPassContext::make(now);
         ASSERT_TRUE(ctx);
         const qsizetype before = actions.effects.size();
-        lines = RunReminderPassOnLines(lines, *ctx, state, actions);
+        const QStringList given = lines;
+        bool changed = false;
+        lines = RunReminderPassOnLines(lines, *ctx, state, actions, nullptr, &changed);
+        // A pass over a file writes it back exactly when its lines changed.
+        EXPECT_EQ(changed, lines != given) << qPrintable(now.toString());
         for (qsizetype i = before; i < actions.effects.size(); ++i)
             log.append({now, actions.effects[i]});
     }

@@ -4,6 +4,10 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <iterator>
 
 using namespace remindertest;
 using testsupport::TempDir;
@@ -142,3 +146,36 @@ TEST(ReminderFile, RollPastYearlyLeavesACurrentFileAlone)
 }
 
 } // namespace
+
+// The file's order is Qt's case-blind compare; the sort decides plain text
+// itself, so every kind of pair is checked against Qt's answer.
+TEST(ReminderFile, SortOrderIsQtsCaseBlindOrder)
+{
+    QStringList words = {QStringLiteral("46001\t0800\tMa"), QStringLiteral("46001\t0800\tma"),
+                         QStringLiteral("46001\t0800\tMA x"), QStringLiteral("46001\t0800\t[a"),
+                         QStringLiteral("46001\t0800\t_a"), QStringLiteral("46001\t0800\tä"),
+                         QStringLiteral("46001\t0800\tÄ"), QStringLiteral("46001\t0800\tz"),
+                         QStringLiteral("46001\t0800\t\u212Aelvin"), QStringLiteral("46001\t0800\tkelvin"),
+                         QStringLiteral("46001\t0800\tLelvin"), QStringLiteral("46001\t0800\t\U00010400x"),
+                         QStringLiteral("46001\t0800\t\U00010428x"), QStringLiteral("46001\t0800\t\U00010401"),
+                         QStringLiteral("46001\t0800"), QStringLiteral("46001\t0800\t"), QString(),
+                         QStringLiteral("46002"), QStringLiteral("4600"), QStringLiteral("ÖÖ"), QStringLiteral("öö")};
+    QRandomGenerator rng(77);
+    const char16_t alphabet[] = u"aAbB\t 0_[ä\u00C4\u212Ak\xD801\xDC00\xDC28";
+    for (int i = 0; i < 300; ++i) {
+        QString s;
+        for (int n = int(rng.bounded(0, 6)); n > 0; --n)
+            s += QChar(alphabet[rng.bounded(int(std::size(alphabet)) - 1)]);
+        words << s;
+    }
+    QStringList sorted = words;
+    SortReminderLines(sorted);
+    for (qsizetype i = 1; i < sorted.size(); ++i)
+        EXPECT_LE(QString::compare(sorted[i - 1], sorted[i], Qt::CaseInsensitive), 0)
+            << qPrintable(sorted[i - 1]) << " / " << qPrintable(sorted[i]);
+    QStringList expected = words;
+    std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(sorted, expected);
+}
