@@ -172,9 +172,9 @@ struct Survey {
     bool ok = true;
     bool binary = false;
     bool bom = false;
-    bool high = false;  // bytes from 0x80 up
-    bool utf8 = true;   // the text after a BOM is UTF-8
-    bool crlf = false;  // some line ends with CR LF
+    bool high = false; // bytes from 0x80 up
+    bool utf8 = true;  // the text after a BOM is UTF-8
+    bool crlf = false; // some line ends with CR LF
     bool lf = false;
 };
 
@@ -300,8 +300,7 @@ bool cp1252Holds(const QStringList& lines)
 
 // The bytes of `lines` in pieces of about kPiece bytes; false when `sink`
 // refused one.
-template <typename Sink>
-bool encodeLinesTo(const QStringList& lines, TextFormat format, Sink&& sink)
+template <typename Sink> bool encodeLinesTo(const QStringList& lines, TextFormat format, Sink&& sink)
 {
     const QByteArrayView end = format.crlf ? QByteArrayView("\r\n") : QByteArrayView("\n");
     const bool cp1252 = format.encoding == TextEncoding::Windows1252 && cp1252Holds(lines);

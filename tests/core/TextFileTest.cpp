@@ -75,12 +75,12 @@ TEST(TextFile, ReadingAFileInPiecesMatchesReadingItWhole)
     constexpr qsizetype piece = 256 * 1024;
     const QByteArray endings[] = {
         "\xC3\xA4\n",         // a two-byte letter
-        "\xE2\x82\xAC\r\n",     // the euro sign, CR LF
-        "\xF0\x9F\x98\x80\n",   // four bytes
+        "\xE2\x82\xAC\r\n",   // the euro sign, CR LF
+        "\xF0\x9F\x98\x80\n", // four bytes
         "\r\n",
-        "\xE4\n",             // Windows-1252 after all
-        "\xE2\x82",           // cut short at the end of the file
-        "a\0b\n",             // a NUL far from the start
+        "\xE4\n",   // Windows-1252 after all
+        "\xE2\x82", // cut short at the end of the file
+        "a\0b\n",   // a NUL far from the start
     };
     QList<QByteArray> files;
     for (const QByteArray& end : endings)
@@ -90,7 +90,9 @@ TEST(TextFile, ReadingAFileInPiecesMatchesReadingItWhole)
                 lines[at] = '\n';
             files << lines + end << "\xEF\xBB\xBF" + lines + end;
         }
-    files << QByteArray(3 * piece, 'y') + "\r\nz" << "\xEF\xBB" << "\xEF\xBB\xBF" << QByteArray();
+    files << QByteArray(3 * piece, 'y') + "\r\nz"
+          << "\xEF\xBB"
+          << "\xEF\xBB\xBF" << QByteArray();
     TempDir dir;
     const QString path = dir.file(QStringLiteral("piece.txt"));
     for (const QByteArray& bytes : files) {

@@ -151,15 +151,27 @@ TEST(ReminderFile, RollPastYearlyLeavesACurrentFileAlone)
 // itself, so every kind of pair is checked against Qt's answer.
 TEST(ReminderFile, SortOrderIsQtsCaseBlindOrder)
 {
-    QStringList words = {QStringLiteral("46001\t0800\tMa"), QStringLiteral("46001\t0800\tma"),
-                         QStringLiteral("46001\t0800\tMA x"), QStringLiteral("46001\t0800\t[a"),
-                         QStringLiteral("46001\t0800\t_a"), QStringLiteral("46001\t0800\tä"),
-                         QStringLiteral("46001\t0800\tÄ"), QStringLiteral("46001\t0800\tz"),
-                         QStringLiteral("46001\t0800\t\u212Aelvin"), QStringLiteral("46001\t0800\tkelvin"),
-                         QStringLiteral("46001\t0800\tLelvin"), QStringLiteral("46001\t0800\t\U00010400x"),
-                         QStringLiteral("46001\t0800\t\U00010428x"), QStringLiteral("46001\t0800\t\U00010401"),
-                         QStringLiteral("46001\t0800"), QStringLiteral("46001\t0800\t"), QString(),
-                         QStringLiteral("46002"), QStringLiteral("4600"), QStringLiteral("ÖÖ"), QStringLiteral("öö")};
+    QStringList words = {QStringLiteral("46001\t0800\tMa"),
+                         QStringLiteral("46001\t0800\tma"),
+                         QStringLiteral("46001\t0800\tMA x"),
+                         QStringLiteral("46001\t0800\t[a"),
+                         QStringLiteral("46001\t0800\t_a"),
+                         QStringLiteral("46001\t0800\tä"),
+                         QStringLiteral("46001\t0800\tÄ"),
+                         QStringLiteral("46001\t0800\tz"),
+                         QStringLiteral("46001\t0800\t\u212Aelvin"),
+                         QStringLiteral("46001\t0800\tkelvin"),
+                         QStringLiteral("46001\t0800\tLelvin"),
+                         QStringLiteral("46001\t0800\t\U00010400x"),
+                         QStringLiteral("46001\t0800\t\U00010428x"),
+                         QStringLiteral("46001\t0800\t\U00010401"),
+                         QStringLiteral("46001\t0800"),
+                         QStringLiteral("46001\t0800\t"),
+                         QString(),
+                         QStringLiteral("46002"),
+                         QStringLiteral("4600"),
+                         QStringLiteral("ÖÖ"),
+                         QStringLiteral("öö")};
     QRandomGenerator rng(77);
     const char16_t alphabet[] = u"aAbB\t 0_[ä\u00C4\u212Ak\xD801\xDC00\xDC28";
     for (int i = 0; i < 300; ++i) {
