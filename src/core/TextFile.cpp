@@ -178,38 +178,28 @@ struct Survey {
     bool lf = false;
 };
 
-Survey surveyFile(QFile& file)
+// Reads on from where `file` stands; `buffer` is the piece, reused.
+Survey surveyFile(QFile& file, QByteArray& buffer)
 {
     Survey s;
+    s.bom = file.peek(3) == kBom;
+    if (s.bom && !file.seek(3)) {
+        s.ok = false;
+        return s;
+    }
     QByteArray carry; // a UTF-8 sequence cut by the end of a piece
-    bool first = true;
     char previous = 0;
     for (;;) {
-        QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty()) {
-            s.ok = file.error() == QFileDevice::NoError;
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got <= 0) {
+            s.ok = got == 0;
             break;
         }
-        QByteArrayView view(piece);
-        if (first) {
-            first = false;
-            // A BOM cut by the first piece: read up to its three bytes.
-            while (view.size() < 3 && !file.atEnd()) {
-                const QByteArray more = file.read(3 - view.size());
-                if (more.isEmpty())
-                    break;
-                piece += more;
-                view = QByteArrayView(piece);
-            }
-            s.bom = view.startsWith(kBom);
-            if (s.bom)
-                view = view.sliced(3);
-        }
+        const QByteArrayView view = QByteArrayView(buffer).first(got);
         s.binary = s.binary || view.contains('\0');
         s.lf = s.lf || view.contains('\n');
         s.crlf = s.crlf || view.contains("\r\n") || (previous == '\r' && view.startsWith('\n'));
-        if (!view.isEmpty())
-            previous = view.back();
+        previous = view.back();
         s.high = s.high || hasHighBytes(view);
         if (s.utf8) {
             QByteArray joined;
@@ -339,32 +329,53 @@ QByteArray EncodeLines(const QStringList& lines, TextFormat format)
 
 TextFileContent ReadTextFile(const QString& path)
 {
-    // Read twice through one handle: first how the text is written, then
-    // its lines piece by piece, so a large file is never held twice.
     TextFileContent content;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return content;
-    const Survey survey = surveyFile(file);
+    if (file.size() <= kPiece) {
+        // Also what reports no size (a pipe, a file of /proc): read to the end.
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            return content;
+        content.binary = bytes.contains('\0');
+        content.crlf = UsesCrLf(bytes);
+        content.lines = DecodeLines(bytes, &content.encoding);
+        content.ok = true;
+        return content;
+    }
+    // A large file is read twice through one handle, first how the text is
+    // written, then its lines piece by piece, so that it is never held as
+    // bytes and as lines at once.
+    QByteArray buffer(kPiece, Qt::Uninitialized);
+    const Survey survey = surveyFile(file, buffer);
     if (!survey.ok || !file.seek(survey.bom ? 3 : 0))
         return content;
     content.binary = survey.binary;
     content.crlf = survey.crlf || !survey.lf;
     content.encoding = survey.bom ? (survey.utf8 ? TextEncoding::Utf8Bom : TextEncoding::Windows1252)
                                   : (survey.high && survey.utf8 ? TextEncoding::Utf8 : TextEncoding::Windows1252);
-    QByteArray pending;
+    QByteArray pending; // an unended line carried into the next piece
     for (;;) {
-        const QByteArray piece = file.read(kPiece);
-        if (piece.isEmpty()) {
-            if (file.error() != QFileDevice::NoError)
-                return content;
+        const qint64 got = file.read(buffer.data(), buffer.size());
+        if (got < 0)
+            return content;
+        if (got == 0)
             break;
+        const QByteArrayView view = QByteArrayView(buffer).first(got);
+        if (!view.contains('\n')) {
+            pending += view;
+            continue;
         }
-        // Only an unended line is carried into the next piece.
-        const qsizetype lookFrom = pending.size();
-        pending += piece;
-        if (QByteArrayView(pending).sliced(lookFrom).contains('\n'))
-            pending.remove(0, splitLines(pending, content.encoding, false, content.lines));
+        QByteArrayView rest = view;
+        if (!pending.isEmpty()) {
+            const qsizetype lf = view.indexOf('\n');
+            pending += view.first(lf + 1);
+            splitLines(pending, content.encoding, false, content.lines);
+            pending.clear();
+            rest = view.sliced(lf + 1);
+        }
+        pending = rest.sliced(splitLines(rest, content.encoding, false, content.lines)).toByteArray();
     }
     splitLines(pending, content.encoding, true, content.lines);
     content.ok = true;
