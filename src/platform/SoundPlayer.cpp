@@ -26,8 +26,7 @@ struct Canberra {
     bool loaded = false;
 };
 
-template <typename F>
-bool resolve(void* library, const char* name, F& function)
+template <typename F> bool resolve(void* library, const char* name, F& function)
 {
     function = reinterpret_cast<F>(dlsym(library, name));
     return function != nullptr;
@@ -47,8 +46,7 @@ const Canberra& canberra()
                    resolve(library, "ca_context_cancel", c.cancel) &&
                    resolve(library, "ca_proplist_create", c.proplistCreate) &&
                    resolve(library, "ca_proplist_destroy", c.proplistDestroy) &&
-                   resolve(library, "ca_proplist_sets", c.proplistSets) &&
-                   resolve(library, "ca_strerror", c.strerror);
+                   resolve(library, "ca_proplist_sets", c.proplistSets) && resolve(library, "ca_strerror", c.strerror);
         return c;
     }();
     return lib;
