@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/ui/Form3.h"
+#include "platform/Memory.h"
 #include "platform/session/DesktopNotifier.h"
 #include "platform/session/SingleInstance.h"
 #include "reminders/Alarm.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QDBusConnection>
+#include <QTimer>
 
 namespace {
 const QString kNotifyConnection = QStringLiteral("tiksu-notifications");
@@ -104,6 +106,9 @@ void TiksuApplication::start()
     wireTools();
     connect(&m_instance, &SingleInstance::showRequested, m_mam.get(), &TMamForm::trayLeftClick);
     m_mam->show();
+    // What building the windows freed goes back to the system once they
+    // are up: the program stays resident all day.
+    QTimer::singleShot(0, this, [] { ReturnFreeMemory(); });
 }
 
 TSetForm* TiksuApplication::setForm()

@@ -89,12 +89,13 @@ void MamFace::build(QWidget* owner, bool highDpiLayout)
     DateTimePicker1 = new QDateEdit(Panel1);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setCalendarPopup(true);
-    PlaceCalendarOnScreen(DateTimePicker1);
+    PlaceCalendarOnScreen(DateTimePicker1, [](QCalendarWidget* calendar) {
+        calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+        calendar->setFirstDayOfWeek(Qt::Monday);
+        calendar->setLocale(QLocale(QLocale::Finnish, QLocale::Finland));
+    });
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DateTimePicker1->setFont(pixelFont(QString(), 11));
-    DateTimePicker1->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    DateTimePicker1->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    DateTimePicker1->calendarWidget()->setLocale(QLocale(QLocale::Finnish, QLocale::Finland));
     DateTimePicker1->setToolTip(QStringLiteral("Klikkaamalla päivämäärä sen muistutukset tulevat esiin"));
     DateTimePicker1->setCursor(Qt::PointingHandCursor);
     DateTimePicker1->setGeometry(highDpi ? QRect(0, 145, 97, 24) : QRect(0, 136, 79, 21));

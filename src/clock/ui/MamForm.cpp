@@ -10,6 +10,7 @@
 #include "core/ui/AppIcon.h"
 #include "core/ui/Form3.h"
 #include "core/ui/WindowGeometry.h"
+#include "platform/Memory.h"
 #include "platform/ShellOpen.h"
 #include "reminders/Alarm.h"
 #include "reminders/Backup.h"
@@ -269,6 +270,7 @@ void TMamForm::AmCounter()
     m_settings.sound = m_schedule.engine().lastAlarmSound;
     m_settings.maxCount = m_schedule.engine().lastAlarmCount;
     actions.showPendingErrors();
+    ReturnFreeMemory();
 }
 
 void TMamForm::refreshDigitalTime()

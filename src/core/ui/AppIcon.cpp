@@ -47,7 +47,9 @@ QIcon AppIcon()
 {
     static QIcon icon;
     if (icon.isNull()) {
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        // Title bars, task bars and the tray; launchers and docks take the
+        // installed scalable icon, and every size here is kept all day.
+        for (int size : {16, 22, 24, 32, 48, 64})
             icon.addPixmap(clockFace(size));
     }
     return icon;

@@ -238,12 +238,43 @@ void PlaceOnScreen(QWidget* window)
     KeepOnScreen(window);
 }
 
-void PlaceCalendarOnScreen(QDateTimeEdit* edit)
+namespace {
+// Makes a date field's calendar at the first press in the field, before
+// the field opens it.
+class CalendarMaker : public QObject {
+public:
+    CalendarMaker(QDateTimeEdit* edit, std::function<void(QCalendarWidget*)> setup)
+        : QObject(edit), m_setup(std::move(setup))
+    {
+        edit->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+            auto* edit = static_cast<QDateTimeEdit*>(watched);
+            edit->removeEventFilter(this);
+            QCalendarWidget* calendar = edit->calendarWidget();
+            if (m_setup)
+                m_setup(calendar);
+            // Qt places the pop-up by its calendar's size hint, which leaves
+            // out the pop-up's own frame and week column: the pop-up is
+            // checked once shown.
+            PlaceOnScreen(calendar->window());
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QCalendarWidget*)> m_setup;
+};
+} // namespace
+
+void PlaceCalendarOnScreen(QDateTimeEdit* edit, std::function<void(QCalendarWidget*)> setup)
 {
-    // Qt places the pop-up by its calendar's size hint, which leaves out the
-    // pop-up's own frame and week column: the pop-up is checked once shown.
-    if (edit && edit->calendarPopup() && edit->calendarWidget())
-        PlaceOnScreen(edit->calendarWidget()->window());
+    if (edit && edit->calendarPopup())
+        new CalendarMaker(edit, std::move(setup));
 }
 
 QPoint StoredPosition(const QWidget* window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/Geometry.h"
 
 #include <QPoint>
@@ -8,6 +10,7 @@
 
 #include <optional>
 
+class QCalendarWidget;
 class QDateTimeEdit;
 class QWidget;
 class IniFile;
@@ -30,8 +33,11 @@ void KeepOnScreen(QWidget* window);
 // it was last seen. Calls KeepOnScreen at once.
 void PlaceOnScreen(QWidget* window);
 
-// Keeps a date field's calendar pop-up inside the placement area.
-void PlaceCalendarOnScreen(QDateTimeEdit* edit);
+// Keeps a date field's calendar pop-up inside the placement area. The
+// calendar is made when the field is first clicked or typed in, not before
+// (windows made at start hold several date fields), and `setup` is run on it
+// then.
+void PlaceCalendarOnScreen(QDateTimeEdit* edit, std::function<void(QCalendarWidget*)> setup = {});
 
 // The frame's top-left to store for the window: where it is while shown,
 // where it was last seen once hidden (a hidden window's frame is unknown).

@@ -163,6 +163,9 @@ TEST_F(ClockWindow, WindowAndDatePopUpStayOnTheScreen)
     QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 4, date->height() / 2));
     QWidget* popup = date->calendarWidget()->window();
     ASSERT_TRUE(popup->isVisible());
+    // Made at the first click, with the clock's own calendar settings.
+    EXPECT_EQ(date->calendarWidget()->firstDayOfWeek(), Qt::Monday);
+    EXPECT_EQ(date->calendarWidget()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
     EXPECT_TRUE(area.contains(popup->frameGeometry()))
         << popup->x() << "," << popup->y() << " " << popup->width() << "x" << popup->height();
     popup->hide();

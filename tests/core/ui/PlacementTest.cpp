@@ -174,9 +174,16 @@ TEST(Placement, DateFieldPopUpAtTheScreenEdgeShowsWhole)
     ClockWindow clock(QPoint(kLeftScreen.right() - 130, 0));
     QDateEdit edit(&clock.w);
     edit.setCalendarPopup(true);
+    edit.setGeometry(0, 0, 80, 21);
+    edit.show();
     PlaceCalendarOnScreen(&edit);
+    // The calendar is made at the first press in the field.
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 4, edit.height() / 2));
     QWidget* popup = edit.calendarWidget()->window();
     ASSERT_NE(popup, &clock.w);
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_TRUE(kLeftScreen.contains(popup->frameGeometry())) << text(popup->frameGeometry());
+    popup->hide();
     // Where a pop-up under the field's left edge would go.
     popup->move(kLeftScreen.right() - 100, 40);
     popup->show();
