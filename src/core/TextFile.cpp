@@ -327,13 +327,15 @@ QByteArray EncodeLines(const QStringList& lines, TextFormat format)
     return out;
 }
 
-TextFileContent ReadTextFile(const QString& path)
+TextFileContent ReadTextFile(const QString& path) { return ReadTextFileInPieces(path, kPiece); }
+
+TextFileContent ReadTextFileInPieces(const QString& path, qsizetype piece)
 {
     TextFileContent content;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (piece < 1 || !file.open(QIODevice::ReadOnly))
         return content;
-    if (file.size() <= kPiece) {
+    if (file.size() <= piece) {
         // Also what reports no size (a pipe, a file of /proc): read to the end.
         const QByteArray bytes = file.readAll();
         if (file.error() != QFileDevice::NoError)
@@ -347,7 +349,7 @@ TextFileContent ReadTextFile(const QString& path)
     // A large file is read twice through one handle, first how the text is
     // written, then its lines piece by piece, so that it is never held as
     // bytes and as lines at once.
-    QByteArray buffer(kPiece, Qt::Uninitialized);
+    QByteArray buffer(piece, Qt::Uninitialized);
     const Survey survey = surveyFile(file, buffer);
     if (!survey.ok || !file.seek(survey.bom ? 3 : 0))
         return content;

@@ -36,6 +36,9 @@ QStringList DecodeLines(const QByteArray& bytes, TextEncoding* encoding = nullpt
 QByteArray EncodeLines(const QStringList& lines, TextFormat format = {});
 
 TextFileContent ReadTextFile(const QString& path);
+// The same with the piece size chosen: a file larger than `piece` bytes is
+// read in pieces of that size, never held as bytes and as lines at once.
+TextFileContent ReadTextFileInPieces(const QString& path, qsizetype piece);
 // Convenience: the lines, or an empty list when the file is missing.
 QStringList ReadTextLines(const QString& path);
 // Atomic write; empty string on success, else the reason.

@@ -53,7 +53,18 @@ TEST(TextFile, ReadingByLinesMatchesReadingTheWholeText)
         "\xE2\x82",                                 // cut short
         everyByte,
     };
+    TempDir dir;
     for (const QByteArray& bytes : cases) {
+        // Read from a file in pieces of every small size, so that each case
+        // straddles the end of a piece everywhere.
+        dir.write(QStringLiteral("case.txt"), bytes);
+        for (qsizetype piece = 1; piece <= 5; ++piece) {
+            const TextFileContent read = ReadTextFileInPieces(dir.file(QStringLiteral("case.txt")), piece);
+            TextEncoding expectedEncoding = TextEncoding::Utf8;
+            EXPECT_EQ(read.lines, DecodeLines(bytes, &expectedEncoding)) << bytes.toHex().toStdString() << " " << piece;
+            EXPECT_EQ(read.encoding, expectedEncoding) << bytes.toHex().toStdString() << " " << piece;
+            EXPECT_EQ(read.crlf, UsesCrLf(bytes)) << bytes.toHex().toStdString() << " " << piece;
+        }
         TextEncoding whole = TextEncoding::Utf8, byLines = TextEncoding::Utf8;
         const QStringList expected = SplitLines(DecodeText(bytes, &whole));
         EXPECT_EQ(DecodeLines(bytes, &byLines), expected) << bytes.toHex().toStdString();
