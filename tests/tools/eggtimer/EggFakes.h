@@ -52,6 +52,7 @@ struct PlayLog {
     std::mutex mutex;
     QList<Play> plays;
     std::atomic<int> playersAlive{0};
+    std::atomic<int> playsStarted{0}; // a play that began, before it is logged
     QList<Play> snapshot()
     {
         std::lock_guard lock(mutex);
@@ -71,6 +72,7 @@ public:
     ~RecordingPlayer() override { --m_log->playersAlive; }
     Result play(const QString& path, const std::function<bool()>& stop, QString*) override
     {
+        ++m_log->playsStarted;
         const qint64 at = m_clock.now().count();
         Result result = Result::Played;
         if (m_blocking) {

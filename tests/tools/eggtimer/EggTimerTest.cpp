@@ -334,7 +334,8 @@ TEST_F(EggTimerFixture, ClosingWhileTheAlarmSoundsCutsItShort)
     timer->Start();
     tick(*timer, 2);
     ASSERT_TRUE(timer->view().idle);
-    ASSERT_TRUE(processUntil([&] { return m_log->playersAlive.load() == 1; }));
+    // Closed while the sound plays: a player merely made may not have begun.
+    ASSERT_TRUE(processUntil([&] { return m_log->playsStarted.load() == 1; }));
     timer->Close();
     ASSERT_TRUE(processUntil([&] { return restored; }));
     const QList<Play> plays = m_log->snapshot();
