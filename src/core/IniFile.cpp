@@ -280,11 +280,14 @@ bool IniFile::writeFlag(const QString& section, const QString& key, bool value) 
 bool IniFile::deleteKey(const QString& section, const QString& key) const
 {
     return rewrite([&](QStringList& lines) {
-        const Located loc = locate(lines, section, key);
-        if (loc.keyLine < 0)
-            return false;
-        lines.removeAt(loc.keyLine);
-        return true;
+        // Every line of the key goes: a second one, hidden behind the first
+        // while that is there, must not come to light when it is deleted.
+        bool removed = false;
+        for (Located loc = locate(lines, section, key); loc.keyLine >= 0; loc = locate(lines, section, key)) {
+            lines.removeAt(loc.keyLine);
+            removed = true;
+        }
+        return removed;
     });
 }
 

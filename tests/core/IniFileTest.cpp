@@ -65,6 +65,20 @@ TEST(IniFile, NewKeyJoinsItsSectionBeforeTheNext)
     EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("x")));
 }
 
+// A key written twice reads as its first line; deleting it takes both, so
+// that the second does not come to light (a folder "removed" from a history
+// came back so).
+TEST(IniFile, DeletingAKeyWrittenTwiceTakesEveryLineOfIt)
+{
+    TempDir dir;
+    dir.write(QStringLiteral("k.ini"), QByteArray("[A]\r\n0=first\r\nb=1\r\n0=second\r\n[B]\r\n0=other\r\n"));
+    const IniFile ini(dir.file(QStringLiteral("k.ini")));
+    EXPECT_EQ(ini.readString(QStringLiteral("A"), QStringLiteral("0"), {}), QStringLiteral("first"));
+    ASSERT_TRUE(ini.deleteKey(QStringLiteral("A"), QStringLiteral("0")));
+    EXPECT_FALSE(ini.valueExists(QStringLiteral("A"), QStringLiteral("0")));
+    EXPECT_EQ(dir.read(QStringLiteral("k.ini")), QByteArray("[A]\r\nb=1\r\n[B]\r\n0=other\r\n"));
+}
+
 TEST(IniFile, ValuesKeepCommasAndNordicLetters)
 {
     TempDir dir;
