@@ -299,7 +299,10 @@ template <typename Sink> bool encodeLinesTo(const QStringList& lines, TextFormat
         size += line.size() + end.size();
     QByteArray piece;
     piece.reserve(std::min(size, kPiece) + std::min(size, kPiece) / 4 + 3);
-    if (!cp1252 && format.encoding != TextEncoding::Utf8)
+    // A first line opening with a BOM's own character keeps it only behind
+    // a BOM: the first one read is taken as the file's mark.
+    const bool opensWithBom = !lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF));
+    if (!cp1252 && (format.encoding != TextEncoding::Utf8 || opensWithBom))
         piece += kBom;
     for (const QString& line : lines) {
         if (cp1252)

@@ -149,6 +149,14 @@ TEST(TextFile, WritingInPiecesGivesTheWholeTextsBytes)
     EXPECT_TRUE(EncodeLines(outsideCodePage).startsWith("\xEF\xBB\xBF"));
 }
 
+// A first line opening with the BOM's character keeps it in every form.
+TEST(TextFile, FirstLineOpeningWithTheBomCharacterKeepsIt)
+{
+    const QStringList lines{QChar(0xFEFF) + QStringLiteral("x"), QStringLiteral("y")};
+    for (const TextEncoding form : {TextEncoding::Windows1252, TextEncoding::Utf8, TextEncoding::Utf8Bom})
+        EXPECT_EQ(DecodeLines(EncodeLines(lines, {form, true})), lines) << int(form);
+}
+
 TEST(TextFile, LoneCarriageReturnStaysInItsLine)
 {
     TempDir dir;

@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (DecodeLines(bytes, &lineEncoding) != lines || lineEncoding != encoding)
         fuzz::Fail("reading by lines differs from reading the whole text");
     // Whatever was read comes back the same when read again.
-    const QByteArray written = EncodeLines(lines);
-    if (SplitLines(DecodeText(written)) != lines)
-        fuzz::Fail("lines change over a write and a read");
+    for (const TextEncoding form : {TextEncoding::Windows1252, TextEncoding::Utf8, TextEncoding::Utf8Bom}) {
+        const QByteArray written = EncodeLines(lines, {form, true});
+        if (SplitLines(DecodeText(written)) != lines)
+            fuzz::Fail("lines change over a write and a read");
+    }
     bool lossless = false;
     FromCp1252(ToCp1252(text, &lossless));
 

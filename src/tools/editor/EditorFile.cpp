@@ -79,14 +79,18 @@ QByteArray EncodeForSave(const QString& memoText, const QString& path, const QBy
     text.replace(QLatin1Char('\n'), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
     text += crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
 
+    // A text that opens with a BOM's own character keeps it only behind a
+    // BOM: the first one read is taken as the file's mark.
+    const bool opensWithBom = text.startsWith(QChar(0xFEFF));
     if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom)
-        return (bom ? kBom : QByteArray()) + text.toUtf8();
+        return (bom || opensWithBom ? kBom : QByteArray()) + text.toUtf8();
     bool lossless = false;
     const QByteArray cp = ToCp1252(text, &lossless);
-    if (lossless)
+    // Text opening with the characters of a BOM would read back as one.
+    if (lossless && !cp.startsWith(kBom))
         return cp;
     // A BOM in front of a script would reach the shell as part of its first command.
-    return (script ? QByteArray() : kBom) + text.toUtf8();
+    return (script && !opensWithBom ? QByteArray() : kBom) + text.toUtf8();
 }
 
 SaveResult SaveEditorFile(const QString& path, const QString& memoText, const FileWriter& write)

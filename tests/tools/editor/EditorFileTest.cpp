@@ -5,6 +5,8 @@
 #include "core/TextFile.h"
 #include "support/TestSupport.h"
 
+#include <string>
+
 using testsupport::TempDir;
 
 namespace {
@@ -161,6 +163,37 @@ TEST(EditorSave, ExistingFilesKeepTheirLineEndsAndEncoding)
         EXPECT_TRUE(SaveEditorFile(path, QString::fromUtf8(c.memo)).saved);
         EXPECT_EQ(dir.read(QString::fromLatin1(c.file)), c.expected);
         EXPECT_EQ(LoadEditorFile(path).text, QString::fromUtf8(c.memo));
+    }
+}
+
+// A text whose first characters would be read as a BOM ("ï»¿" in
+// Windows-1252, or the BOM's own character in UTF-8) keeps them.
+TEST(EditorSave, TextOpeningLikeABomReadsBackTheSame)
+{
+    const QString letters = QString::fromUtf8("\xC3\xAF\xC2\xBB\xC2\xBFx");
+    const QString character = QChar(0xFEFF) + QStringLiteral("x");
+    const struct {
+        const char* file;
+        QByteArray existing;
+        QString memo;
+    } cases[] = {
+        {"a.txt", {}, letters},
+        {"s.sh", {}, letters},
+        {"a.ini", "\xE4\r\n", letters},
+        {"a.txt", {}, character},
+        {"s.sh", {}, character},
+        {"a.txt", "\xC3\xA4\r\n", character},
+        {"s.sh", "\xC3\xA4\n", character},
+        {"a.txt", "\xEF\xBB\xBFx\r\n", character},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.existing.toHex().toStdString() + " " + c.memo.toStdString());
+        TempDir dir;
+        const QString path = dir.file(QString::fromLatin1(c.file));
+        if (!c.existing.isEmpty())
+            dir.write(QString::fromLatin1(c.file), c.existing);
+        EXPECT_TRUE(SaveEditorFile(path, c.memo).saved);
+        EXPECT_EQ(LoadEditorFile(path).text, c.memo);
     }
 }
 
