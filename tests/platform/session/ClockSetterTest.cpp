@@ -1,9 +1,10 @@
 #include "platform/session/ClockSetter.h"
 
+#include "support/NotificationServer.h"
+
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
-#include <QProcess>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -49,29 +50,25 @@ private:
     QList<Call> m_calls;
 };
 
-// A private message bus of the test's own, with the stand-in service on a thread.
-class PrivateBus {
+// The stand-in service on a thread of its own, on a private message bus.
+class TimedateBus {
 public:
-    explicit PrivateBus(bool refuse)
+    explicit TimedateBus(bool refuse)
     {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        if (!m_daemon.waitForStarted(5000) || !m_daemon.waitForReadyRead(5000))
+        if (!m_bus.error().isEmpty())
             return;
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
         m_thread.start();
         m_service = new FakeTimedate(refuse);
         m_service->moveToThread(&m_thread);
-        QDBusConnection serviceBus = QDBusConnection::connectToBus(m_address, QStringLiteral("fake-timedated"));
+        QDBusConnection serviceBus = m_bus.connect(QStringLiteral("fake-timedated"));
         m_ready = serviceBus.isConnected() &&
                   serviceBus.registerObject(QStringLiteral("/org/freedesktop/timedate1"), m_service,
                                             QDBusConnection::ExportAllSlots) &&
                   serviceBus.registerService(QStringLiteral("org.freedesktop.timedate1"));
     }
-    ~PrivateBus()
+    ~TimedateBus()
     {
         QDBusConnection::disconnectFromBus(QStringLiteral("fake-timedated"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("clock-client"));
         // Deleted on its own thread and waited for: a deleteLater posted just
         // before quit() may never run.
         if (m_service)
@@ -79,17 +76,14 @@ public:
                 m_service, [service = m_service] { delete service; }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
-        m_daemon.terminate();
-        m_daemon.waitForFinished(5000);
     }
 
     bool ready() const { return m_ready; }
-    QDBusConnection client() const { return QDBusConnection::connectToBus(m_address, QStringLiteral("clock-client")); }
+    QDBusConnection client() { return m_bus.connect(QStringLiteral("clock-client")); }
     const FakeTimedate& service() const { return *m_service; }
 
 private:
-    QProcess m_daemon;
-    QString m_address;
+    testsupport::PrivateBus m_bus;
     QThread m_thread;
     FakeTimedate* m_service = nullptr;
     bool m_ready = false;
@@ -111,7 +105,7 @@ const QDateTime kMoment(QDate(2027, 6, 1), QTime(10, 20, 30, 456), Qt::UTC);
 
 TEST(SystemClockSetter, AsksTimedatedForTheAbsoluteTimeWithAuthorisation)
 {
-    PrivateBus bus(false);
+    TimedateBus bus(false);
     if (!bus.ready())
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
     FallbackLog fallback;
@@ -128,7 +122,7 @@ TEST(SystemClockSetter, AsksTimedatedForTheAbsoluteTimeWithAuthorisation)
 
 TEST(SystemClockSetter, RefusalFallsBackToTheSystemCall)
 {
-    PrivateBus bus(true);
+    TimedateBus bus(true);
     if (!bus.ready())
         GTEST_SKIP() << "no dbus-daemon to run a private bus";
     for (bool fallbackWorks : {true, false}) {
