@@ -11,15 +11,22 @@ using testsupport::RecordingNotifications;
 
 namespace {
 
-TEST(DesktopNotifier, AlarmReachesTheNotificationServer)
-{
-    PrivateBus bus;
-    ASSERT_TRUE(bus.error().isEmpty()) << qPrintable(bus.error());
-    RecordingNotifications server;
-    ASSERT_TRUE(server.registerOn(bus.connect(QStringLiteral("server"))));
+// A private bus with the program's notifier on it; `serve` puts the
+// recording notification server there too.
+class DesktopNotifierTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bus.error().isEmpty()) << qPrintable(bus.error()); }
+    void serve() { ASSERT_TRUE(server.registerOn(bus.connect(QStringLiteral("server")))); }
 
-    DesktopNotifier notifier(bus.connect(QStringLiteral("client")), QStringLiteral("Tiksuno3"),
-                             QStringLiteral("tiksuno3"));
+    PrivateBus bus;
+    RecordingNotifications server;
+    DesktopNotifier notifier{bus.connect(QStringLiteral("client")), QStringLiteral("Tiksuno3"),
+                             QStringLiteral("tiksuno3")};
+};
+
+TEST_F(DesktopNotifierTest, AlarmReachesTheNotificationServer)
+{
+    serve();
     QSignalSpy done(&notifier, &DesktopNotifier::finished);
     notifier.notify(QStringLiteral("Muistutus"), QStringLiteral("Hammaslääkäri klo 14\rOta <kortti> & lasit"));
     ASSERT_TRUE(done.wait(10000));
@@ -37,12 +44,8 @@ TEST(DesktopNotifier, AlarmReachesTheNotificationServer)
     EXPECT_EQ(note.hints.value(QStringLiteral("urgency")).toInt(), 2);
 }
 
-TEST(DesktopNotifier, NoServerNoCallAndTheCallerGoesOn)
+TEST_F(DesktopNotifierTest, NoServerNoCallAndTheCallerGoesOn)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.error().isEmpty()) << qPrintable(bus.error());
-    DesktopNotifier notifier(bus.connect(QStringLiteral("client")), QStringLiteral("Tiksuno3"),
-                             QStringLiteral("tiksuno3"));
     QSignalSpy done(&notifier, &DesktopNotifier::finished);
     notifier.notify(QStringLiteral("Muistutus"), QStringLiteral("teksti"));
     // Nothing is waited for inside notify: the answer comes later.
@@ -59,14 +62,9 @@ TEST(DesktopNotifier, NoServerNoCallAndTheCallerGoesOn)
     EXPECT_FALSE(offlineDone.at(0).at(0).toBool());
 }
 
-TEST(DesktopNotifier, SwitchedOffSendsNothing)
+TEST_F(DesktopNotifierTest, SwitchedOffSendsNothing)
 {
-    PrivateBus bus;
-    ASSERT_TRUE(bus.error().isEmpty()) << qPrintable(bus.error());
-    RecordingNotifications server;
-    ASSERT_TRUE(server.registerOn(bus.connect(QStringLiteral("server"))));
-    DesktopNotifier notifier(bus.connect(QStringLiteral("client")), QStringLiteral("Tiksuno3"),
-                             QStringLiteral("tiksuno3"));
+    serve();
     notifier.setEnabled(false);
     QSignalSpy done(&notifier, &DesktopNotifier::finished);
     notifier.notify(QStringLiteral("Muistutus"), QStringLiteral("pois"));
