@@ -6,8 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <optional>
-
 namespace {
 const QByteArray kBom("\xEF\xBB\xBF");
 
@@ -59,38 +57,24 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes) { return S
 QByteArray EncodeForSave(const QString& memoText, const QString& path, const QByteArray* existing)
 {
     const bool script = isScriptExtension(ExtensionOf(path));
-    bool crlf = !script;
-    std::optional<TextEncoding> encoding;
-    bool bom = false;
+    TextFormat format{TextEncoding::Windows1252, !script};
     if (existing) {
         if (existing->contains("\r\n"))
-            crlf = true;
+            format.crlf = true;
         else if (existing->contains('\n'))
-            crlf = false;
-        TextEncoding found = TextEncoding::Windows1252;
-        DecodeText(*existing, &found);
+            format.crlf = false;
         // Pure ASCII reads as Windows-1252 but is valid UTF-8 too: either way
         // of writing it back keeps what was there.
-        encoding = found;
-        bom = found == TextEncoding::Utf8Bom;
+        DecodeText(*existing, &format.encoding);
     }
-
-    QString text = memoText;
-    text.replace(QLatin1Char('\n'), crlf ? QStringLiteral("\r\n") : QStringLiteral("\n"));
-    text += crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-
-    // A text that opens with a BOM's own character keeps it only behind a
-    // BOM: the first one read is taken as the file's mark.
-    const bool opensWithBom = text.startsWith(QChar(0xFEFF));
-    if (encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8Bom)
-        return (bom || opensWithBom ? kBom : QByteArray()) + text.toUtf8();
-    bool lossless = false;
-    const QByteArray cp = ToCp1252(text, &lossless);
-    // Text opening with the characters of a BOM would read back as one.
-    if (lossless && !cp.startsWith(kBom))
-        return cp;
-    // A BOM in front of a script would reach the shell as part of its first command.
-    return (script && !opensWithBom ? QByteArray() : kBom) + text.toUtf8();
+    // The memo's lines, each ended, in the text layer's rules of encoding.
+    const QStringList lines = memoText.split(QLatin1Char('\n'));
+    const QByteArray bytes = EncodeLines(lines, format);
+    // A BOM in front of a script would reach the shell as part of its first
+    // command: text Windows-1252 cannot hold goes out as plain UTF-8.
+    if (script && format.encoding == TextEncoding::Windows1252 && bytes.startsWith(kBom))
+        return EncodeLines(lines, {TextEncoding::Utf8, format.crlf});
+    return bytes;
 }
 
 SaveResult SaveEditorFile(const QString& path, const QString& memoText, const FileWriter& write)
