@@ -1,6 +1,5 @@
 #include "reminders/ReminderEngine.h"
 
-#include "core/AtomicFile.h"
 #include "core/DateUtils.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
