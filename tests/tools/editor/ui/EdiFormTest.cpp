@@ -13,7 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDeadlineTimer>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -29,6 +29,14 @@
 using testsupport::TempDir;
 
 namespace {
+
+// A typewriter font is told by what it draws: some monospaced fonts do not
+// carry the fixed-pitch flag that QFontInfo reports.
+bool Typewriter(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    return metrics.horizontalAdvance(QLatin1Char('i')) == metrics.horizontalAdvance(QLatin1Char('M'));
+}
 
 class EditorWindow : public ::testing::Test {
 protected:
@@ -116,7 +124,7 @@ TEST_F(EditorWindow, OpensWithItsMenusAndStoredFontAndClosesWritingThem)
     EXPECT_EQ(sizes.join(QLatin1Char('|')), QStringLiteral("8|9|10|11|12"));
     EXPECT_EQ(font->currentText(), QStringLiteral("Courier New"));
     EXPECT_EQ(form->memo()->font().pointSize(), 12);
-    EXPECT_TRUE(QFontInfo(form->memo()->font()).fixedPitch());
+    EXPECT_TRUE(Typewriter(form->memo()->font()));
     EXPECT_EQ(form->memo()->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_TRUE(form->memo()->toPlainText().isEmpty());
     EXPECT_FALSE(form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"))->isVisible());
@@ -125,7 +133,7 @@ TEST_F(EditorWindow, OpensWithItsMenusAndStoredFontAndClosesWritingThem)
     font->setCurrentText(QStringLiteral("Times New Roman"));
     size->setCurrentText(QStringLiteral("8"));
     EXPECT_EQ(form->memo()->font().pointSize(), 8);
-    EXPECT_FALSE(QFontInfo(form->memo()->font()).fixedPitch());
+    EXPECT_FALSE(Typewriter(form->memo()->font()));
     size->setCurrentText(QStringLiteral("x"));
     EXPECT_EQ(form->memo()->font().pointSize(), 8);
     size->setCurrentText(QStringLiteral("8"));
@@ -149,10 +157,10 @@ TEST_F(EditorWindow, FontNamesOfTheBoxFindAnInstalledFontOfTheirKind)
     EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("cbSize"))->currentText(), QStringLiteral("10"));
     EXPECT_EQ(form->memo()->font().pointSize(), 10);
     for (const QString& name : {QStringLiteral("Courier"), QStringLiteral("Courier New")})
-        EXPECT_TRUE(QFontInfo(TEdiForm::EditorFont(name, 10)).fixedPitch()) << name.toStdString();
+        EXPECT_TRUE(Typewriter(TEdiForm::EditorFont(name, 10))) << name.toStdString();
     for (const QString& name : {QStringLiteral("Arial"), QStringLiteral("MS Sans Serif"), QStringLiteral("Verdana"),
                                 QStringLiteral("Times New Roman")})
-        EXPECT_FALSE(QFontInfo(TEdiForm::EditorFont(name, 10)).fixedPitch()) << name.toStdString();
+        EXPECT_FALSE(Typewriter(TEdiForm::EditorFont(name, 10))) << name.toStdString();
     // A maximised window keeps its stored place.
     loc4().writeString(QStringLiteral("MamForm"), QStringLiteral("fEdi"), QStringLiteral("0,1,2,3,4"));
     form->showMaximized();
