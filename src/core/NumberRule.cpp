@@ -10,12 +10,18 @@ namespace {
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+bool isMark(QChar c, DecimalMarks marks)
+{
+    return c == QLatin1Char('.') || (marks == DecimalMarks::PointOrComma && c == QLatin1Char(','));
+}
+
 // Converts an ASCII number in the rule's form. A value beyond the double's
 // range becomes an infinity (or zero), as the toolkit's conversion gives, so
 // the callers' size checks see it.
 double toDouble(QStringView digits, int decimalExponentEstimate)
 {
     QByteArray ascii = digits.toLatin1();
+    ascii.replace(',', '.');
     bool negative = false;
     if (!ascii.isEmpty() && (ascii[0] == '+' || ascii[0] == '-')) {
         negative = ascii[0] == '-';
@@ -33,7 +39,7 @@ double toDouble(QStringView digits, int decimalExponentEstimate)
 
 } // namespace
 
-NumberRead ReadNumber(QStringView text)
+NumberRead ReadNumber(QStringView text, DecimalMarks marks)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
@@ -53,7 +59,7 @@ NumberRead ReadNumber(QStringView text)
         ++i;
         ++digits;
     }
-    if (i < n && text[i] == QLatin1Char('.')) {
+    if (i < n && isMark(text[i], marks)) {
         ++i;
         while (i < n && isDigit(text[i])) {
             if (!significant) {

@@ -13,4 +13,10 @@ struct NumberRead {
     bool full = false; // the whole text was a number
 };
 
-NumberRead ReadNumber(QStringView text);
+// Which characters a box takes as the decimal mark. Boxes a user types in take a
+// comma as well, as a Finnish user writes it; pages and files keep the point only.
+enum class DecimalMarks { Point, PointOrComma };
+
+NumberRead ReadNumber(QStringView text, DecimalMarks marks = DecimalMarks::Point);
+// A number typed by the user: "12,5" and "12.5" are both 12.5.
+inline NumberRead ReadTypedNumber(QStringView text) { return ReadNumber(text, DecimalMarks::PointOrComma); }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -35,6 +36,27 @@ TEST(NumberRule, ReadsSignDigitsPointExponentAndNothingElse)
         EXPECT_EQ(read.full, row.full) << row.text;
         EXPECT_DOUBLE_EQ(read.value, row.value) << row.text;
     }
+}
+
+TEST(NumberRule, TypedNumbersTakeACommaAsTheDecimalMark)
+{
+    const struct {
+        const char* text;
+        double value;
+        bool full;
+    } rows[] = {
+        {"12,5", 12.5, true},  {"12.5", 12.5, true},      {"-0,25e2", -25, true}, {",5", 0.5, true},
+        {"1,2,3", 1.2, false}, {"1.2,3", 1.2, false},     {"1,2.3", 1.2, false},  {",", 0, false},
+        {"1 000,5", 1, false}, {"1e400", INFINITY, true},
+    };
+    for (const auto& row : rows) {
+        const NumberRead read = ReadTypedNumber(QString::fromUtf8(row.text));
+        EXPECT_EQ(read.full, row.full) << row.text;
+        EXPECT_DOUBLE_EQ(read.value, row.value) << row.text;
+    }
+    // Pages and files keep the point only.
+    EXPECT_FALSE(ReadNumber(u"12,5").full);
+    EXPECT_DOUBLE_EQ(ReadNumber(u"12,5").value, 12);
 }
 
 } // namespace
