@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace testsupport {
 
@@ -14,6 +16,25 @@ bool WaitUntil(const std::function<bool()>& done, int ms)
     while (!done() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
+}
+
+QStringList PdfLines(const QString& pdf)
+{
+    // poppler-utils comes with the set-up; a missing reader fails rather than skips.
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext is missing";
+    if (pdftotext.isEmpty())
+        return {};
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const bool ended = reader.waitForFinished(20000);
+    EXPECT_TRUE(ended && reader.exitCode() == 0) << pdf.toStdString();
+    QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
+        lines.removeFirst();
+    return lines;
 }
 
 TempDir::TempDir() { EXPECT_TRUE(m_dir.isValid()); }

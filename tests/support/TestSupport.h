@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,11 @@ private:
 // Runs the event loop until `done` is true or `ms` have passed; what `done`
 // says last.
 bool WaitUntil(const std::function<bool()>& done, int ms = 10000);
+
+// The text of a printed PDF as `pdftotext -layout` lays it out, without the blank lines
+// before and after; fails the test (and gives nothing) when the file cannot be read.
+// The page's printable area moves the text; compare lines and indents with each other.
+QStringList PdfLines(const QString& pdf);
 
 // Folder of the project's default data files (data/ in the source tree).
 QString sourceDataFolder();

@@ -19,10 +19,8 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -406,22 +404,12 @@ TEST_F(EditorWindow, PrintingNeedsTextAndPrintsPlainLines)
     trigger("Print1");
     EXPECT_FALSE(QFileInfo::exists(pdf));
 
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed to read the printout";
     Dialogs::setNextPrint(true, pdf);
     trigger("Print1");
     ASSERT_TRUE(QFileInfo::exists(pdf));
-    QProcess reader;
-    reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(reader.waitForFinished(20000));
-    QStringList lines = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\n'));
     // The text starts where the page's printable area does; what matters is
     // the lines and their indents relative to one another.
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
-        lines.removeLast();
-    while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
-        lines.removeFirst();
+    const QStringList lines = testsupport::PdfLines(pdf);
     ASSERT_EQ(lines.size(), 5) << lines.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(lines[0].trimmed(), QStringLiteral("/tmp/x.ini"));
     EXPECT_EQ(lines[2].trimmed(), QStringLiteral("first line"));
