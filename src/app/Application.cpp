@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
-#include "clock/ui/AnalogClock.h"
+#include "app/ClockWiring.h"
+
 #include "clock/ui/MamForm.h"
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
@@ -30,6 +31,7 @@
 #include "tools/eggtimer/ui/EggForm.h"
 #include "tools/filetools/ui/Form2.h"
 #include "tools/filetools/ui/MainForm.h"
+#include "tools/timecheck/TimeCorrection.h"
 #include "tools/timecheck/ui/TimeForm.h"
 #include "tools/units/ui/ConvForm.h"
 #include "tools/version/ReleaseServers.h"
@@ -62,7 +64,10 @@ void ShowWindow(QWidget* window)
     window->activateWindow();
 }
 
-TiksuApplication::TiksuApplication(SingleInstance& instance) : m_instance(instance) {}
+TiksuApplication::TiksuApplication(SingleInstance& instance)
+    : m_instance(instance),
+      m_timeCorrection(std::make_unique<TimeCorrection>([] { return DataFolder() + QStringLiteral("settings.ini"); }))
+{}
 
 TiksuApplication::~TiksuApplication()
 {
@@ -138,7 +143,7 @@ TTimeForm* TiksuApplication::timeForm()
 {
     // Made when needed and not shown; closing destroys it.
     if (!m_time)
-        m_time = new TTimeForm();
+        m_time = new TTimeForm(*m_timeCorrection);
     return m_time;
 }
 
@@ -193,8 +198,12 @@ void TiksuApplication::installHooks()
     TMamForm* mam = m_mam.get();
     TMessForm* mess = m_mess.get();
     mam->setSkyContext(&m_sky);
-    mam->setWindows(mess, m_cal.get(), outputWindow());
-    mam->setTimeCheck([this] { return timeForm()->SyncClock(); });
+    // The reminder corrects the clock from the host stored by the time check window.
+    mam->setHooks(ReminderWindowHooks(
+        *mess, *m_cal, [this] { return outputWindow(); },
+        [this](std::function<void(bool)> done) {
+            m_timeCorrection->correct(m_timeCorrection->storedHost(), this, std::move(done));
+        }));
 
     // The launcher and its icon share the name "tiksuno3".
     m_notifier = std::make_unique<DesktopNotifier>(notificationBus(), QStringLiteral("Tiksuno3"), kAutostartName);
@@ -275,32 +284,32 @@ TJupiterForm* TiksuApplication::jupiterForm()
 void TiksuApplication::wireMenu()
 {
     TMamForm* mam = m_mam.get();
-    mam->setMenuHandler(QStringLiteral("Muistutukset1"), [this] {
+    mam->setMenuHandler(ClockMenu::Reminders, [this] {
         if (m_mess->isVisible())
             m_mess->hide();
         m_edi3->showEditor();
     });
-    mam->setMenuHandler(QStringLiteral("Kansix1"), [this] { ShowWindow(kansixForm()); });
-    mam->setMenuHandler(QStringLiteral("Orbisto1"), [this] { ShowWindow(m_orbisto.get()); });
-    mam->setMenuHandler(QStringLiteral("Asetukset1"), [this] {
+    mam->setMenuHandler(ClockMenu::Kansix, [this] { ShowWindow(kansixForm()); });
+    mam->setMenuHandler(ClockMenu::Orbisto, [this] { ShowWindow(m_orbisto.get()); });
+    mam->setMenuHandler(ClockMenu::Settings, [this] {
         ShowWindow(setForm());
         ShowWindow(almForm());
     });
-    mam->setMenuHandler(QStringLiteral("Raderiv31"), [this] { ShowWindow(meterForm()); });
-    mam->setMenuHandler(QStringLiteral("Varmuuskopio1"), [mam] { (new TBckForm(mam))->show(); });
+    mam->setMenuHandler(ClockMenu::Raderiv3, [this] { ShowWindow(meterForm()); });
+    mam->setMenuHandler(ClockMenu::Backup, [mam] { (new TBckForm(mam))->show(); });
     const auto showTimeCheck = [this] {
         timeForm()->show();
         timeForm()->raise();
     };
-    mam->setMenuHandler(QStringLiteral("Tarkistaaika1"), showTimeCheck);
-    mam->setMenuHandler(QStringLiteral("Rahix1"), [this] { ShowWindow(valKeyForm()); });
-    mam->setMenuHandler(QStringLiteral("Paivitys1"), [this] { showVersionWindow(); });
-    mam->setMenuHandler(QStringLiteral("Tietoja1"), [this] { showAboutBox(); });
+    mam->setMenuHandler(ClockMenu::TimeCheck, showTimeCheck);
+    mam->setMenuHandler(ClockMenu::Rahix, [this] { ShowWindow(valKeyForm()); });
+    mam->setMenuHandler(ClockMenu::Update, [this] { showVersionWindow(); });
+    mam->setMenuHandler(ClockMenu::About, [this] { showAboutBox(); });
     // The analog clock's hint offers the correction: the time check window does it.
     connect(mam, &TMamForm::analogClockClicked, this, showTimeCheck);
 
     // The conversions window is made when asked for and destroyed when closed.
-    mam->setMenuHandler(QStringLiteral("Konversiot1"), [this] {
+    mam->setMenuHandler(ClockMenu::Conversions, [this] {
         if (!m_conv)
             m_conv = new TConvForm();
         ShowWindow(m_conv);
@@ -330,9 +339,9 @@ void TiksuApplication::wireAlmanac()
     connect(m_orbisto.get(), &TOrbistoForm::almanacRequested, this,
             [this](int year, bool beforeCommonEra) { almanacForm()->showForYear(year, beforeCommonEra); });
     TMamForm* mam = m_mam.get();
-    mam->setMenuHandler(QStringLiteral("Almanakka1"), [this] { ShowWindow(almanacForm()); });
+    mam->setMenuHandler(ClockMenu::Almanac, [this] { ShowWindow(almanacForm()); });
     mam->setDailyViewSteps([this] { almForm(); }, [this] { almForm()->CheckPlanets(); });
-    mam->setMenuHandler(QStringLiteral("Alma1"), [this] {
+    mam->setMenuHandler(ClockMenu::Alma, [this] {
         // The hemispheres as last stored; the view's own place is kept from its creation.
         const AlmaSettings stored = ReadAlmaSettings(IniFile(DataFolder() + QStringLiteral("settings.ini")));
         TAlmForm* view = almForm();
@@ -356,14 +365,14 @@ void TiksuApplication::showTextEditor()
 void TiksuApplication::wireTools()
 {
     TMamForm* mam = m_mam.get();
-    mam->setMenuHandler(QStringLiteral("Editori1"), [this] { showTextEditor(); });
-    mam->setMenuHandler(QStringLiteral("Munakello1"), [this] {
+    mam->setMenuHandler(ClockMenu::Editor, [this] { showTextEditor(); });
+    mam->setMenuHandler(ClockMenu::EggTimer, [this] {
         if (!m_egg)
             m_egg = std::make_unique<TEggForm>();
         m_egg->showEgg(m_mam->frameGeometry());
     });
     // The egg timer has no timer of its own: the clock's second counts it.
-    connect(mam->face().AMClock1, &TAMClock::secondTick, this, [this] {
+    connect(mam, &TMamForm::secondTick, this, [this] {
         if (m_egg)
             m_egg->clockSecond();
     });

@@ -33,6 +33,7 @@ class TTimeForm;
 class TUniForm;
 class TValKeyForm;
 class TVerForm;
+class TimeCorrection;
 
 // Tiksuno3's application object: it creates and owns every window, wires the
 // clock window's menu to them and installs the hooks through which logic and
@@ -80,6 +81,8 @@ private:
 
     SingleInstance& m_instance;
     SkyContext m_sky;
+    // The services the windows show and use.
+    std::unique_ptr<TimeCorrection> m_timeCorrection;
     std::unique_ptr<DesktopNotifier> m_notifier;
     // The permanent windows, in their start-up order; destroyed in reverse.
     std::unique_ptr<TMamForm> m_mam;

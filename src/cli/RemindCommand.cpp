@@ -40,12 +40,10 @@ public:
     }
     void mail(const QString& address) override { cliOut(QStringLiteral("mail ") + address); }
     // The command line never sets the clock: the correction counts as failed.
-    bool timeCheck() override
+    void timeCheck(TimeCheckDone done) override
     {
         cliOut(QStringLiteral("timecheck"));
-        if (!m_perform)
-            return false;
-        return RunNetCommand({QStringLiteral("synctime")}) == kCliOk;
+        done(*this, m_perform && RunNetCommand({QStringLiteral("synctime")}) == kCliOk);
     }
     void error(const QString& text) override { cliOut(QStringLiteral("error ") + text); }
 

@@ -132,24 +132,28 @@ bool fireReminder(const ReminderPassContext& ctx, QStringList& lines, int index,
     if (!startFailure.isEmpty())
         actions.notice(startFailure);
 
-    bool soundThis = true;
-    if (text == QStringLiteral("Ajan tarkistus")) {
-        bool corrected = false;
-        try {
-            corrected = actions.timeCheck();
-        } catch (...) {
-            corrected = false;
-        }
-        actions.notice(corrected ? QStringLiteral("Aika korjattu") : QStringLiteral("Yhteyttä ei saatu"));
-        // A failed correction silences its own reminder only; the reminders
-        // after it in the pass still sound.
-        soundThis = corrected;
-    }
     const QString address = TrimLine(ReminderField(line, 9));
-    if (!address.isEmpty())
-        actions.mail(address);
-    if (soundThis)
+    if (text == QStringLiteral("Ajan tarkistus")) {
+        // The rest of this reminder follows the correction. A failed correction silences
+        // its own reminder only; the reminders after it in the pass still sound.
+        AlarmActions::TimeCheckDone done = [address, sound = state.lastAlarmSound,
+                                            count = state.lastAlarmCount](AlarmActions& then, bool corrected) {
+            then.notice(corrected ? QStringLiteral("Aika korjattu") : QStringLiteral("Yhteyttä ei saatu"));
+            if (!address.isEmpty())
+                then.mail(address);
+            if (corrected)
+                then.sound(sound, count);
+        };
+        try {
+            actions.timeCheck(done);
+        } catch (...) {
+            done(actions, false);
+        }
+    } else {
+        if (!address.isEmpty())
+            actions.mail(address);
         actions.sound(state.lastAlarmSound, state.lastAlarmCount);
+    }
 
     if (due.dated) {
         if (!due.yearly)

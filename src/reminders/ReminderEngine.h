@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // The once-a-minute pass over the reminder file. The pass decides; what it
@@ -20,8 +21,12 @@ public:
     virtual bool run(const QString& path) = 0;
     virtual bool open(const QString& path) = 0;
     virtual void mail(const QString& address) = 0; // offer the e-mail button
-    virtual bool timeCheck() = 0;                  // true when the clock was set
-    virtual void error(const QString& text) = 0;   // a message box
+    // Corrects the PC clock from the time server, then calls done with the actions to go
+    // on with and whether the clock was set. The correction may take seconds: a window
+    // calls done later, from its event loop, with actions of its own.
+    using TimeCheckDone = std::function<void(AlarmActions& actions, bool corrected)>;
+    virtual void timeCheck(TimeCheckDone done) = 0;
+    virtual void error(const QString& text) = 0; // a message box
     virtual void hideMail() {}
     virtual void beep() {}
 };

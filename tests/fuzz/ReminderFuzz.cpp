@@ -15,7 +15,7 @@ public:
     bool run(const QString&) override { return true; }
     bool open(const QString&) override { return false; }
     void mail(const QString&) override {}
-    bool timeCheck() override { return false; }
+    void timeCheck(TimeCheckDone done) override { done(*this, false); }
     void error(const QString&) override {}
 };
 

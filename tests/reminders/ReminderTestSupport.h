@@ -30,10 +30,10 @@ public:
         return startSucceeds;
     }
     void mail(const QString& address) override { effects << QStringLiteral("mail ") + address; }
-    bool timeCheck() override
+    void timeCheck(TimeCheckDone done) override
     {
         effects << QStringLiteral("timecheck");
-        return timeCheckResult ? timeCheckResult() : false;
+        done(*this, timeCheckResult ? timeCheckResult() : false);
     }
     void error(const QString& text) override { effects << QStringLiteral("error ") + text; }
     void hideMail() override { ++hideMailCalls; }

@@ -8,7 +8,6 @@
 #include "core/IniFile.h"
 #include "core/TextFile.h"
 #include "core/ui/AppIcon.h"
-#include "core/ui/Form3.h"
 #include "core/ui/WindowGeometry.h"
 #include "platform/Memory.h"
 #include "platform/ShellOpen.h"
@@ -16,9 +15,6 @@
 #include "reminders/Backup.h"
 #include "reminders/ReminderFile.h"
 #include "reminders/ReminderList.h"
-#include "reminders/ui/AlarmDriver.h"
-#include "reminders/ui/CalForm.h"
-#include "reminders/ui/MessForm.h"
 #include "sky/SkyContext.h"
 
 #include <QAction>
@@ -70,12 +66,6 @@ ScreenMetrics TMamForm::screenMetrics() const
 QString TMamForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 QString TMamForm::reminderFilePath() const { return m_schedule.reminderFile(); }
 
-void TMamForm::setWindows(TMessForm* messForm, TCalForm* calForm, TForm3* output)
-{
-    m_messForm = messForm;
-    m_calForm = calForm;
-    m_output = output;
-}
 int TMamForm::closedHeight() const { return MamMinimumHeight(screenMetrics()); }
 
 void TMamForm::FormCreate()
@@ -102,6 +92,7 @@ void TMamForm::FormCreate()
     buildPopupMenu();
 
     connect(m_face.AMClock1, &TAMClock::minuteTick, this, &TMamForm::minuteTick);
+    connect(m_face.AMClock1, &TAMClock::secondTick, this, &TMamForm::secondTick);
     connect(m_face.AMClock1, &TAMClock::clicked, this, &TMamForm::analogClockClicked);
     connect(m_face.Image1, &TClickLabel::clicked, this, &TMamForm::toggleReminderList);
     connect(m_face.lbDay, &TClickLabel::clicked, this, &TMamForm::lbDayClick);
@@ -122,7 +113,7 @@ void TMamForm::FormCreate()
 void TMamForm::buildPopupMenu()
 {
     PopupMenu1 = BuildClockMenu(this);
-    QAction* onTop = menuAction(QStringLiteral("OnTop1"));
+    QAction* onTop = menuAction(ClockMenu::OnTop);
     onTop->setEnabled(true);
     onTop->setCheckable(true);
     onTop->setChecked(m_settings.onTop);
@@ -133,18 +124,18 @@ void TMamForm::buildPopupMenu()
         if (wasVisible)
             show();
     });
-    setMenuHandler(QStringLiteral("Muistutuslista1"), [this] { toggleReminderList(); });
-    setMenuHandler(QStringLiteral("Ohjeet1"), [this] { openReadMe(); });
-    setMenuHandler(QStringLiteral("Sulje1"), [this] { close(); });
+    setMenuHandler(ClockMenu::ReminderList, [this] { toggleReminderList(); });
+    setMenuHandler(ClockMenu::Help, [this] { openReadMe(); });
+    setMenuHandler(ClockMenu::Close, [this] { close(); });
 }
 
 QAction* TMamForm::menuAction(const QString& objectName) const { return PopupMenu1->findChild<QAction*>(objectName); }
 
-void TMamForm::setMenuHandler(const QString& objectName, std::function<void()> handler)
+QAction* TMamForm::menuAction(ClockMenu entry) const { return menuAction(ClockMenuName(entry)); }
+
+void TMamForm::setMenuHandler(ClockMenu entry, std::function<void()> handler)
 {
-    QAction* a = menuAction(objectName);
-    if (!a)
-        return;
+    QAction* a = menuAction(entry);
     a->disconnect(this);
     a->setEnabled(true);
     connect(a, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
@@ -203,8 +194,8 @@ void TMamForm::runStartupPasses()
     m_schedule.startEngine();
     m_schedule.engine().lastAlarmSound = m_settings.sound;
     m_schedule.engine().lastAlarmCount = m_settings.maxCount;
-    if (m_messForm)
-        m_messForm->setColors(m_settings.mcolor, m_settings.tcolor);
+    if (m_hooks.alarmColours)
+        m_hooks.alarmColours(m_settings.mcolor, m_settings.tcolor);
     // Alarm threads must be gone before the program's objects are.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [] { TAlarm::StopAll(); });
     loadStartupText();
@@ -213,11 +204,8 @@ void TMamForm::runStartupPasses()
         m_createDailyView();
     refreshMoon();
     const QStringList report = m_schedule.rollPastYearly(now().date());
-    if (!report.isEmpty() && m_output) {
-        m_output->showOutput();
-        for (const QString& line : report)
-            m_output->addLine(line);
-    }
+    if (!report.isEmpty() && m_hooks.report)
+        m_hooks.report(report);
     if (m_settings.planet && m_checkPlanets)
         m_checkPlanets();
 }
@@ -263,13 +251,11 @@ void TMamForm::AmCounter()
     }
     m_face.lbDay->setText(WeekdayLabelText(today));
 
-    if (!m_messForm)
+    if (!m_hooks.alarmPass)
         return;
-    UiAlarmActions actions(*m_messForm, m_syncClock);
-    m_schedule.pass(now(), actions);
+    m_hooks.alarmPass([this](AlarmActions& actions) { m_schedule.pass(now(), actions); });
     m_settings.sound = m_schedule.engine().lastAlarmSound;
     m_settings.maxCount = m_schedule.engine().lastAlarmCount;
-    actions.showPendingErrors();
     ReturnFreeMemory();
 }
 
@@ -352,36 +338,30 @@ void TMamForm::fillReminderList()
 
 void TMamForm::DateTimePicker1Change()
 {
-    TCalForm* cal = m_calForm;
-    if (!cal)
+    if (!m_hooks.dayList)
         return;
-    if (cal->isVisible()) {
-        cal->close();
-        return;
-    }
     const QDate picked = m_face.DateTimePicker1->date();
-    m_face.lbDay->setText(WeekdayLabelText(picked));
-    cal->ListDay(reminderFilePath(), picked, false);
+    if (m_hooks.dayList(reminderFilePath(), picked))
+        m_face.lbDay->setText(WeekdayLabelText(picked));
 }
 
 void TMamForm::lbDayClick()
 {
-    if (m_calForm)
-        m_calForm->ListWeek(reminderFilePath(), m_face.lbDay->text(), m_face.DateTimePicker1->date());
+    if (m_hooks.weekList)
+        m_hooks.weekList(reminderFilePath(), m_face.lbDay->text(), m_face.DateTimePicker1->date());
 }
 
 void TMamForm::openReadMe()
 {
     const QString readMe = FindDataFile(QStringLiteral("Lueminut.txt"));
-    if (!m_messForm)
+    if (!m_hooks.notice)
         return;
     if (readMe.isEmpty()) {
-        m_messForm->PostNotice(QStringLiteral("Tiedostoa ei löydy Lueminut.txt"));
+        m_hooks.notice(QStringLiteral("Tiedostoa ei löydy Lueminut.txt"));
         return;
     }
-    TMessForm* mess = m_messForm;
     OpenWithDesktop(DocumentTarget(readMe), this,
-                    [mess] { mess->PostNotice(QStringLiteral("Ei voida nyt aukaista")); });
+                    [notice = m_hooks.notice] { notice(QStringLiteral("Ei voida nyt aukaista")); });
 }
 
 void TMamForm::closeEvent(QCloseEvent* event)
@@ -402,13 +382,13 @@ void TMamForm::closeEvent(QCloseEvent* event)
     st.tcolor = m_settings.tcolor;
     st.file = m_settings.file;
     st.utc = m_settings.utc;
-    const QAction* onTop = menuAction(QStringLiteral("OnTop1"));
+    const QAction* onTop = menuAction(ClockMenu::OnTop);
     st.onTop = onTop && onTop->isChecked();
     WriteMamSettings(settingsPath(), screenMetrics(), st);
 
     const QString backup = IniFile(settingsPath()).readString(QStringLiteral("MamForm"), QStringLiteral("Backup"), {});
-    if (AutoBackupReminderFile(backup, DataFolder()) == AutoBackupResult::Failed && m_messForm)
-        m_messForm->PostNotice(QStringLiteral("Varmuuskopiota ei voitu ottaa"));
+    if (AutoBackupReminderFile(backup, DataFolder()) == AutoBackupResult::Failed && m_hooks.notice)
+        m_hooks.notice(QStringLiteral("Varmuuskopiota ei voitu ottaa"));
 
     m_schedule.setEnabled(false);
     if (m_tray)

@@ -5,6 +5,8 @@
 #include "clock/MamSettings.h"
 #include "clock/MoonDisplay.h"
 #include "clock/ui/MamFace.h"
+#include "clock/ui/MamMenu.h"
+#include "reminders/ReminderEngine.h"
 
 #include <QDateTime>
 #include <QWidget>
@@ -15,9 +17,23 @@ class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class SkyContext;
-class TCalForm;
-class TForm3;
-class TMessForm;
+
+// What the clock window asks of the rest of the program. The application installs
+// them; the clock window knows no other window.
+struct ClockHooks {
+    // Runs one reminder pass with the program's alarm actions.
+    std::function<void(const std::function<void(AlarmActions&)>& pass)> alarmPass;
+    // A line in the notification window.
+    std::function<void(const QString& text)> notice;
+    // The notification window's colours, as the clock window's settings name them.
+    std::function<void(const QString& windowColour, const QString& textColour)> alarmColours;
+    // Lines for the output window (the yearly roll's faulty lines).
+    std::function<void(const QStringList& lines)> report;
+    // Opens the list of a day's reminders, or closes the one on show; true when it opened.
+    std::function<bool(const QString& reminderFile, const QDate& date)> dayList;
+    // The list of a week's reminders.
+    std::function<void(const QString& reminderFile, const QString& dayText, const QDate& date)> weekList;
+};
 
 // The clock window that stays on the screen all day. It owns the tray icon,
 // the program's start-up and shutdown steps and the reminder engine's timing.
@@ -30,6 +46,7 @@ public:
     const MamSettings& settings() const { return m_settings; }
     const MamFace& face() const { return m_face; }
     QMenu* popupMenu() const { return PopupMenu1; }
+    QAction* menuAction(ClockMenu entry) const;
     QAction* menuAction(const QString& objectName) const;
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     bool reminderCheckEnabled() const { return m_schedule.enabled(); }
@@ -43,16 +60,12 @@ public:
     // Where the Moon is seen from (the sky context's place and its "e.Kr."
     // box); Helsinki without one.
     void setSkyContext(const SkyContext* sky) { m_sky = sky; }
-    // The windows the clock window writes into: alarm texts, the day and week
-    // lists, and the output window for the yearly roll's faulty lines.
-    void setWindows(TMessForm* messForm, TCalForm* calForm, TForm3* output);
-    // The time correction behind the "Ajan tarkistus" reminder.
-    void setTimeCheck(std::function<bool()> syncClock) { m_syncClock = std::move(syncClock); }
+    void setHooks(ClockHooks hooks) { m_hooks = std::move(hooks); }
     // The daily sky view's show steps: made (and filled when due) after the first engine
     // pass; its planet lines last, when the planet-notes flag ("Planet") is set.
     void setDailyViewSteps(std::function<void()> create, std::function<void()> checkPlanets);
-    // The pop-up menu entry `objectName` runs `handler` and is enabled.
-    void setMenuHandler(const QString& objectName, std::function<void()> handler);
+    // The pop-up menu's entry runs `handler` and is enabled.
+    void setMenuHandler(ClockMenu entry, std::function<void()> handler);
 
     // Tray clicks: left shows the window, right puts it away (putAway).
     void trayLeftClick();
@@ -94,6 +107,8 @@ public:
 signals:
     // A click on the analog clock, whose hint offers the time correction.
     void analogClockClicked();
+    // Every wall-clock second, for whatever counts by the clock (the egg timer).
+    void secondTick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,10 +132,7 @@ private:
     QSystemTrayIcon* m_tray = nullptr;
     std::function<QDateTime()> m_now;
     const SkyContext* m_sky = nullptr;
-    TMessForm* m_messForm = nullptr;
-    TCalForm* m_calForm = nullptr;
-    TForm3* m_output = nullptr;
-    std::function<bool()> m_syncClock;
+    ClockHooks m_hooks;
     std::function<void()> m_createDailyView;
     std::function<void()> m_checkPlanets;
     int m_openHeight = 0;           // the list's height when it opens

@@ -29,7 +29,21 @@ bool UiAlarmActions::open(const QString& path)
 
 void UiAlarmActions::mail(const QString& address) { m_messForm.showMailButton(address); }
 
-bool UiAlarmActions::timeCheck() { return m_syncClock && m_syncClock(); }
+void UiAlarmActions::timeCheck(TimeCheckDone done)
+{
+    if (!m_syncClock) {
+        done(*this, false);
+        return;
+    }
+    // The pass has ended by the time the answer comes: what follows gets actions of its own.
+    TMessForm* mess = &m_messForm;
+    SyncClock sync = m_syncClock;
+    m_syncClock([mess, sync, done = std::move(done)](bool corrected) {
+        UiAlarmActions later(*mess, sync);
+        done(later, corrected);
+        later.showPendingErrors();
+    });
+}
 
 void UiAlarmActions::error(const QString& text) { m_errors << text; }
 

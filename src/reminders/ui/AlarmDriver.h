@@ -14,10 +14,11 @@ class TMessForm;
 // its file (showPendingErrors), so that no dialog holds the file back.
 class UiAlarmActions : public AlarmActions {
 public:
-    // syncClock is the internet time correction behind the "Ajan tarkistus"
-    // reminder: true when the PC clock was set from a time server.
-    UiAlarmActions(TMessForm& messForm, std::function<bool()> syncClock)
-        : m_messForm(messForm), m_syncClock(std::move(syncClock))
+    // The internet time correction behind the "Ajan tarkistus" reminder: it
+    // starts the correction and later calls back with true when the PC clock was set.
+    using SyncClock = std::function<void(std::function<void(bool corrected)>)>;
+
+    UiAlarmActions(TMessForm& messForm, SyncClock syncClock) : m_messForm(messForm), m_syncClock(std::move(syncClock))
     {}
 
     void notice(const QString& text) override;
@@ -25,7 +26,7 @@ public:
     bool run(const QString& path) override;
     bool open(const QString& path) override;
     void mail(const QString& address) override;
-    bool timeCheck() override;
+    void timeCheck(TimeCheckDone done) override;
     void error(const QString& text) override;
     void hideMail() override;
     void beep() override;
@@ -34,6 +35,6 @@ public:
 
 private:
     TMessForm& m_messForm;
-    std::function<bool()> m_syncClock;
+    SyncClock m_syncClock;
     QStringList m_errors;
 };

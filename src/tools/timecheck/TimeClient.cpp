@@ -4,123 +4,16 @@
 
 #include "core/ClockText.h"
 #include "core/DateUtils.h"
+#include "tools/timecheck/TimeExchange.h"
 
-#include <QElapsedTimer>
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QTcpSocket>
+#include <QEventLoop>
 
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
 constexpr qint64 kSecondsFrom1900To1970 = 2208988800LL;
 constexpr qint64 kEraSeconds = qint64(1) << 32;
-// The worker reports its own read time-out; the caller allows it this much more.
-constexpr int kReportMarginMs = 100;
-
-using Clock = std::chrono::steady_clock;
-
-// One request's shared state. The worker thread owns the socket; the caller
-// only waits on this, so it can walk away from a hanging name look-up.
-struct Exchange {
-    enum class Stage { Connecting, Reading, Done };
-
-    std::mutex mutex;
-    std::condition_variable changed;
-    Stage stage = Stage::Connecting;
-    QString connectError; // empty when connected
-    Clock::time_point connectedAt;
-    bool whole = false; // exactly four bytes arrived
-    quint32 value = 0;
-    qint64 roundTripMs = 0;
-    Clock::time_point arrivedAt;
-};
-
-void failConnect(Exchange& ex, const QString& why)
-{
-    {
-        std::lock_guard lock(ex.mutex);
-        ex.connectError = why.isEmpty() ? QStringLiteral("connection failed") : why;
-        ex.stage = Exchange::Stage::Done;
-    }
-    ex.changed.notify_all();
-}
-
-qint64 msLeft(Clock::time_point deadline)
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-}
-
-void runExchange(const QString& host, quint16 port, Clock::time_point connectDeadline,
-                 const std::shared_ptr<Exchange>& ex)
-{
-    QHostAddress address;
-    if (!address.setAddress(host)) {
-        const QHostInfo info = QHostInfo::fromName(host);
-        if (info.error() != QHostInfo::NoError || info.addresses().isEmpty()) {
-            failConnect(*ex, info.errorString());
-            return;
-        }
-        address = info.addresses().constFirst();
-    }
-
-    QByteArray reply;
-    qint64 rtt = 0;
-    Clock::time_point arrived;
-    {
-        // The socket is gone before the caller hears of the result, so a
-        // caller that ends the process at once finds nothing half torn down.
-        QTcpSocket socket;
-        QElapsedTimer roundTrip;
-        roundTrip.start();
-        socket.connectToHost(address, port);
-        const qint64 connectBudget = msLeft(connectDeadline);
-        if (connectBudget <= 0 || !socket.waitForConnected(int(connectBudget))) {
-            const QString why = socket.errorString();
-            socket.abort();
-            failConnect(*ex, why);
-            return;
-        }
-        {
-            std::lock_guard lock(ex->mutex);
-            ex->connectedAt = Clock::now();
-            ex->stage = Exchange::Stage::Reading;
-        }
-        ex->changed.notify_all();
-
-        const Clock::time_point readDeadline = Clock::now() + std::chrono::milliseconds(kTimeReadTimeoutMs);
-        while (socket.bytesAvailable() < 4) {
-            const qint64 left = msLeft(readDeadline);
-            if (left <= 0 || !socket.waitForReadyRead(int(left)))
-                break; // time-out, or the server closed before a whole answer
-        }
-        rtt = roundTrip.elapsed();
-        arrived = Clock::now();
-        if (socket.bytesAvailable() >= 4)
-            socket.waitForReadyRead(0); // take in whatever came with the answer
-        reply = socket.readAll();
-        // RFC 868 has the client close first.
-        socket.abort();
-    }
-
-    {
-        std::lock_guard lock(ex->mutex);
-        if (const std::optional<quint32> value = ParseTimeReply(reply)) {
-            ex->value = *value;
-            ex->whole = true;
-            ex->roundTripMs = rtt;
-            ex->arrivedAt = arrived;
-        }
-        ex->stage = Exchange::Stage::Done;
-    }
-    ex->changed.notify_all();
-}
 
 } // namespace
 
@@ -171,31 +64,19 @@ quint32 UnixSecondsToTimeProtocol(qint64 unixSeconds)
 
 QDateTime TimeClient::GetServerTime()
 {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point connectDeadline = start + std::chrono::milliseconds(kTimeReadTimeoutMs);
-    auto ex = std::make_shared<Exchange>();
-    std::thread(runExchange, m_host, m_port, connectDeadline, ex).detach();
-
-    std::unique_lock lock(ex->mutex);
-    // The worker keeps the same deadline; the margin lets it report itself.
-    if (!ex->changed.wait_until(lock, connectDeadline + std::chrono::milliseconds(kReportMarginMs),
-                                [&] { return ex->stage != Exchange::Stage::Connecting; }))
-        throw TimeClientError("no connection within the time-out");
-    if (!ex->connectError.isEmpty())
-        throw TimeClientError(ex->connectError.toStdString());
-    const Clock::time_point readDeadline =
-        ex->connectedAt + std::chrono::milliseconds(kTimeReadTimeoutMs + kReportMarginMs);
-    if (!ex->changed.wait_until(lock, readDeadline, [&] { return ex->stage == Exchange::Stage::Done; }))
-        return {};
-    if (!ex->whole)
-        return {};
-
-    const qint64 halfTripSeconds = ex->roundTripMs / 2 / 1000;
-    // The answer is as old as the wait for this thread to wake up.
-    const qint64 sinceArrivalMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->arrivedAt).count();
-    const qint64 unixSeconds = TimeProtocolToUnixSeconds(ex->value) + halfTripSeconds;
-    return QDateTime::fromSecsSinceEpoch(unixSeconds, Qt::UTC).addMSecs(sinceArrivalMs).toLocalTime();
+    // The command line's way: the same exchange the windows use, waited for here.
+    TimeExchange exchange;
+    TimeReading reading;
+    QEventLoop loop;
+    QObject::connect(&exchange, &TimeExchange::finished, &loop, [&](const TimeReading& r) {
+        reading = r;
+        loop.quit();
+    });
+    exchange.start(m_host, m_port);
+    loop.exec();
+    if (reading.outcome == TimeReading::Outcome::NoConnection)
+        throw TimeClientError(reading.error.toStdString());
+    return reading.serverTime();
 }
 
 bool TimeClient::SetClockFromServer(ClockSetter& setter)

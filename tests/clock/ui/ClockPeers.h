@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/ClockWiring.h"
 #include "clock/ui/MamForm.h"
 #include "core/ui/Form3.h"
 #include "reminders/ui/CalForm.h"
@@ -7,7 +8,10 @@
 
 // The windows the application hands the clock window, made after it as at start.
 struct ClockPeers {
-    explicit ClockPeers(TMamForm& form) { form.setWindows(&mess, &cal, &output); }
+    explicit ClockPeers(TMamForm& form)
+    {
+        form.setHooks(ReminderWindowHooks(mess, cal, [this] { return &output; }, {}));
+    }
     TMessForm mess;
     TCalForm cal;
     TForm3 output;

@@ -65,7 +65,7 @@ TEST_F(ClockWindow, MenuHasEveryEntryInOrder)
     EXPECT_TRUE(form.menuAction(QStringLiteral("Muistutuslista1"))->isEnabled()); // the window's own
     EXPECT_FALSE(form.menuAction(QStringLiteral("Rahix1"))->isEnabled());         // its window comes later
     bool opened = false;
-    form.setMenuHandler(QStringLiteral("Rahix1"), [&] { opened = true; });
+    form.setMenuHandler(ClockMenu::Rahix, [&] { opened = true; });
     form.menuAction(QStringLiteral("Rahix1"))->trigger();
     EXPECT_TRUE(opened);
 }

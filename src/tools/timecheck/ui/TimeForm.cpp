@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/ui/EscapeKey.h"
 #include "core/ui/WindowGeometry.h"
+#include "tools/timecheck/TimeCorrection.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +35,8 @@ constexpr int kHeight120 = 193;
 constexpr int kWidth120 = 150;
 } // namespace
 
-TTimeForm::TTimeForm(QWidget* parent, quint16 port)
-    : QMainWindow(parent, Qt::Dialog), m_port(port), m_client(QString(), port),
-      m_now([] { return QDateTime::currentDateTime(); })
+TTimeForm::TTimeForm(TimeCorrection& service, QWidget* parent)
+    : QMainWindow(parent, Qt::Dialog), m_service(service), m_now([] { return QDateTime::currentDateTime(); })
 {
     setObjectName(QStringLiteral("TimeForm"));
     setWindowTitle(QStringLiteral("Aikakortti"));
@@ -64,7 +64,7 @@ TTimeForm::TTimeForm(QWidget* parent, quint16 port)
     grid->addWidget(cbxHost, 0, 1);
 
     auto* lblPort = new QLabel(QStringLiteral("Portti: "), central);
-    edPort = new QLineEdit(QString::number(kTimePort), central);
+    edPort = new QLineEdit(QString::number(m_service.port()), central);
     edPort->setObjectName(QStringLiteral("edPort"));
     edPort->setReadOnly(true);
     edPort->setMaximumWidth(edPort->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
@@ -153,7 +153,7 @@ void TTimeForm::FormCreate()
     ClearForm();
     const IniFile ini(settingsPath());
 
-    const QString host = StoredTimeServerHost(settingsPath());
+    const QString host = m_service.storedHost();
     const int index = cbxHost->findText(host);
     if (index >= 0)
         cbxHost->setCurrentIndex(index);
@@ -186,70 +186,81 @@ void TTimeForm::setPanel(int index, const QString& text)
 {
     QLabel* panel = index == 0 ? StatusPanel1 : StatusPanel2;
     panel->setText(text);
-    // The read blocks this thread; paint the attempt before it starts.
-    if (panel->isVisible())
-        panel->repaint();
 }
 
-bool TTimeForm::ReadServerTime()
+void TTimeForm::setBusy(bool busy)
+{
+    m_busy = busy;
+    btnGetTime->setEnabled(!busy);
+    btnSetClock->setEnabled(!busy && m_readable);
+    if (busy)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TTimeForm::showReading(const TimeReading& reading)
 {
     ClockOffset = 0;
-    bool ok = false;
-    m_client.setHost(cbxHost->currentText().trimmed());
-    try {
-        const QDateTime server = m_client.GetServerTime();
-        if (server.isValid()) {
-            ServerClockText = DateTimeClockPart(server);
-            edServerTime->setText(kLead + ServerClockText);
-            const double difference = ClockDifferenceSeconds(server, m_now());
-            lblDiff->setText(DifferenceText(difference));
-            ClockOffset = WholeSecondsOffset(difference);
-            edConnected->setText(QStringLiteral("1"));
-            setPanel(1, QStringLiteral("Kytketty"));
-            ok = true;
-        }
-    } catch (const std::exception&) {
-        setPanel(1, QStringLiteral("Aikakatkaisu"));
+    const QDateTime server = reading.serverTime();
+    if (server.isValid()) {
+        ServerClockText = DateTimeClockPart(server);
+        edServerTime->setText(kLead + ServerClockText);
+        const double difference = ClockDifferenceSeconds(server, m_now());
+        lblDiff->setText(DifferenceText(difference));
+        ClockOffset = WholeSecondsOffset(difference);
+        edConnected->setText(QStringLiteral("1"));
+    } else if (reading.outcome == TimeReading::Outcome::NoConnection) {
         edConnected->setText(QStringLiteral("0"));
     }
     // Every reading closes its connection again.
     setPanel(1, QStringLiteral("Ei yhteyttä"));
-    return ok;
 }
 
-bool TTimeForm::SyncClock() { return SyncClockWithHost(cbxHost->currentText().trimmed(), m_port); }
+void TTimeForm::ReadServerTime(std::function<void(bool)> done)
+{
+    setBusy(true);
+    m_service.read(cbxHost->currentText().trimmed(), this, [this, done = std::move(done)](const TimeReading& reading) {
+        showReading(reading);
+        setBusy(false);
+        if (done)
+            done(reading.serverTime().isValid());
+    });
+}
 
 void TTimeForm::btnGetTimeClick()
 {
+    if (m_busy)
+        return;
     ClearForm();
+    m_readable = false;
     setPanel(0, QStringLiteral("Yritetty yhteyttä"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = ReadServerTime();
-    QApplication::restoreOverrideCursor();
-    btnSetClock->setEnabled(ok);
-    setPanel(1, ok ? QStringLiteral("Yhteys saatu") : QStringLiteral("Yhteyttä ei saatu"));
+    ReadServerTime([this](bool ok) {
+        m_readable = ok;
+        btnSetClock->setEnabled(ok);
+        setPanel(1, ok ? QStringLiteral("Yhteys saatu") : QStringLiteral("Yhteyttä ei saatu"));
+    });
 }
 
 void TTimeForm::btnSetClockClick()
 {
+    if (m_busy)
+        return;
     setPanel(0, QStringLiteral("Korjataan"));
     QApplication::beep();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    bool set = false;
-    m_client.setHost(cbxHost->currentText().trimmed());
-    try {
-        set = m_client.SetClockFromServer(ActiveClockSetter());
-    } catch (const std::exception&) {
-        set = false;
-    }
-    if (set) {
+    setBusy(true);
+    m_service.correct(cbxHost->currentText().trimmed(), this, [this](bool set) {
+        setBusy(false);
+        if (!set) {
+            setPanel(1, QStringLiteral("Ei yhteyttä"));
+            return;
+        }
         lblDiff->clear();
-        if (ReadServerTime())
-            setPanel(1, QStringLiteral("Korjattu"));
-    } else {
-        setPanel(1, QStringLiteral("Ei yhteyttä"));
-    }
-    QApplication::restoreOverrideCursor();
+        ReadServerTime([this](bool ok) {
+            if (ok)
+                setPanel(1, QStringLiteral("Korjattu"));
+        });
+    });
 }
 
 void TTimeForm::Timer1Timer()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tools/timecheck/TimeClient.h"
+#include "tools/timecheck/TimeExchange.h"
 
 #include <QDateTime>
 #include <QMainWindow>
@@ -14,21 +15,21 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QAction;
+class TimeCorrection;
 
 // The time check window: compares the PC clock with a Time Protocol server,
 // keeps showing the corrected time and can set the PC clock. Created on first
-// use and destroyed when it closes.
+// use and destroyed when it closes. The reading and the correction are the
+// application's time service: the window asks and shows, and never waits.
 class TTimeForm : public QMainWindow {
 public:
-    // The port is 37 in the program; tests give the port of their own server.
-    explicit TTimeForm(QWidget* parent = nullptr, quint16 port = kTimePort);
+    explicit TTimeForm(TimeCorrection& service, QWidget* parent = nullptr);
     ~TTimeForm() override;
 
-    // Reads the server time into the window; true when a time was read.
-    bool ReadServerTime();
-    // The reminder engine's silent correction: the combo's host, nothing shown,
-    // every failure false.
-    bool SyncClock();
+    // Reads the server time into the window; done(true) when a time was read.
+    void ReadServerTime(std::function<void(bool)> done = {});
+    // A reading or a correction is under way.
+    bool busy() const { return m_busy; }
 
     // Handlers, public so the main window and tests can drive them.
     void btnGetTimeClick();
@@ -49,9 +50,12 @@ private:
     void ClearForm();
     void setPanel(int index, const QString& text);
     QString settingsPath() const;
+    void setBusy(bool busy);
+    void showReading(const TimeReading& reading);
 
-    quint16 m_port;
-    TimeClient m_client;
+    TimeCorrection& m_service;
+    bool m_busy = false;
+    bool m_readable = false; // the last reading gave a time
     std::function<QDateTime()> m_now;
     qint64 ClockOffset = 0; // a reply may lie decades away
     QString ServerClockText;

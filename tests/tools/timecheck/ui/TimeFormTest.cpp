@@ -1,5 +1,7 @@
 #include "tools/timecheck/ui/TimeForm.h"
 
+#include "tools/timecheck/TimeCorrection.h"
+
 #include "RecordingClockSetter.h"
 #include "TestTimeServer.h"
 
@@ -37,8 +39,16 @@ protected:
 
     TTimeForm& open(quint16 port = kTimePort)
     {
-        m_form = new TTimeForm(nullptr, port);
+        m_service =
+            std::make_unique<TimeCorrection>([this] { return m_dir.file(QStringLiteral("settings.ini")); }, port);
+        m_form = new TTimeForm(*m_service);
         return *m_form;
+    }
+    // Presses a button and waits for what it started.
+    void click(const char* name) const
+    {
+        child<QPushButton>(name)->click();
+        ASSERT_TRUE(testsupport::WaitUntil([this] { return !m_form->busy(); }));
     }
     template <class T> T* child(const char* name) const
     {
@@ -69,6 +79,7 @@ protected:
     void setHost(const QString& host) const { child<QComboBox>("cbxHost")->setEditText(host); }
 
     TempDir m_dir;
+    std::unique_ptr<TimeCorrection> m_service;
     QPointer<TTimeForm> m_form;
 };
 
@@ -182,7 +193,7 @@ TEST_F(TimeFormTest, ServerAheadShowsTheDifferenceAndTheCorrectedClockRuns)
     auto server = TestTimeServer::offset(1.25);
     TTimeForm& form = open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
-    child<QPushButton>("btnGetTime")->click();
+    click("btnGetTime");
 
     EXPECT_EQ(text("StatusPanel1"), QStringLiteral("Yritetty yhteyttä"));
     EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Yhteys saatu"));
@@ -221,7 +232,7 @@ TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled)
         setHost(QStringLiteral("127.0.0.1"));
         QElapsedTimer watch;
         watch.start();
-        child<QPushButton>("btnGetTime")->click();
+        click("btnGetTime");
         // The window is held no longer than the time-out.
         EXPECT_LT(watch.elapsed(), 4000) << row.name;
         EXPECT_EQ(text("StatusPanel1"), QStringLiteral("Yritetty yhteyttä")) << row.name;
@@ -231,7 +242,10 @@ TEST_F(TimeFormTest, UnreachableOrSilentServerLeavesCorrectionDisabled)
         EXPECT_TRUE(text("lblDiff").isEmpty()) << row.name;
 
         // ReadServerTime alone ends on "Ei yhteyttä".
-        EXPECT_FALSE(m_form->ReadServerTime()) << row.name;
+        std::optional<bool> read;
+        m_form->ReadServerTime([&](bool ok) { read = ok; });
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return read.has_value(); })) << row.name;
+        EXPECT_FALSE(*read) << row.name;
         EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Ei yhteyttä")) << row.name;
         delete m_form.data();
     }
@@ -245,10 +259,10 @@ TEST_F(TimeFormTest, CorrectionSetsTheClockAndTheNewDifferenceIsNearZero)
     setter.onSet = [&server](const QDateTime&) { server.setOffset(0); };
     open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
-    child<QPushButton>("btnGetTime")->click();
+    click("btnGetTime");
     ASSERT_TRUE(child<QPushButton>("btnSetClock")->isEnabled());
 
-    child<QPushButton>("btnSetClock")->click();
+    click("btnSetClock");
     EXPECT_EQ(text("StatusPanel1"), QStringLiteral("Korjataan"));
     EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Korjattu"));
     ASSERT_EQ(setter.times.size(), 1);
@@ -261,17 +275,17 @@ TEST_F(TimeFormTest, CorrectionThatFailsShowsNoConnection)
     auto server = TestTimeServer::offset(1.25);
     open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
-    child<QPushButton>("btnGetTime")->click();
+    click("btnGetTime");
     {
         RecordingClockSetter refusing(false); // no right to set the time
-        child<QPushButton>("btnSetClock")->click();
+        click("btnSetClock");
         EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Ei yhteyttä"));
         EXPECT_EQ(refusing.times.size(), 1);
     }
     {
         RecordingClockSetter setter;
         server.setMode(TestTimeServer::Mode::Silent); // no whole answer: nothing to set
-        child<QPushButton>("btnSetClock")->click();
+        click("btnSetClock");
         EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Ei yhteyttä"));
         EXPECT_TRUE(setter.times.isEmpty());
     }
@@ -294,7 +308,7 @@ TEST_F(TimeFormTest, FarRepliesAreShownAndOnlyAPlausibleOneSetsTheClock)
         RecordingClockSetter setter;
         TTimeForm& form = open(server.port());
         setHost(QStringLiteral("127.0.0.1"));
-        child<QPushButton>("btnGetTime")->click();
+        click("btnGetTime");
         EXPECT_EQ(text("StatusPanel2"), QStringLiteral("Yhteys saatu")) << row.name;
         const double expected = QDateTime::currentDateTime().msecsTo(row.server) / 1000.0;
         EXPECT_NEAR(shownDifference(), expected, 1.0) << row.name;
@@ -307,7 +321,7 @@ TEST_F(TimeFormTest, FarRepliesAreShownAndOnlyAPlausibleOneSetsTheClock)
             near << QStringLiteral("    ") + ClockText(serverTime.addSecs(s));
         EXPECT_TRUE(near.contains(text("edServerTime"))) << row.name << " " << text("edServerTime").toStdString();
 
-        child<QPushButton>("btnSetClock")->click();
+        click("btnSetClock");
         EXPECT_EQ(text("StatusPanel2"), QString::fromUtf8(row.afterCorrection)) << row.name;
         EXPECT_EQ(setter.times.size(), QString::fromUtf8(row.afterCorrection) == QStringLiteral("Korjattu") ? 1 : 0)
             << row.name;
@@ -317,13 +331,20 @@ TEST_F(TimeFormTest, FarRepliesAreShownAndOnlyAPlausibleOneSetsTheClock)
 
 TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone)
 {
+    // The reminder's correction goes through the service while the window is open.
     RecordingMessagePort messages;
     RecordingClockSetter setter;
+    const auto syncClock = [this](const QString& host) {
+        std::optional<bool> corrected;
+        m_service->correct(host, m_form, [&](bool set) { corrected = set; });
+        EXPECT_TRUE(testsupport::WaitUntil([&] { return corrected.has_value(); }));
+        return corrected.value_or(false);
+    };
     open(ClosedLocalPort());
     setHost(QStringLiteral("127.0.0.1"));
     const QStringList before{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"), text("edServerTime"),
                              text("edConnected")};
-    EXPECT_FALSE(m_form->SyncClock());
+    EXPECT_FALSE(syncClock(QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(messages.texts().isEmpty());
     EXPECT_TRUE(setter.times.isEmpty());
 
@@ -331,7 +352,7 @@ TEST_F(TimeFormTest, SyncClockIsSilentAndLeavesTheControlsAlone)
     delete m_form.data();
     open(server.port());
     setHost(QStringLiteral("127.0.0.1"));
-    EXPECT_TRUE(m_form->SyncClock());
+    EXPECT_TRUE(syncClock(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(setter.times.size(), 1);
     const QStringList after{text("StatusPanel1"), text("StatusPanel2"), text("lblDiff"), text("edServerTime"),
                             text("edConnected")};
