@@ -93,15 +93,12 @@ void TiksuApplication::start()
     m_mam = std::make_unique<TMamForm>();
     for (const QString& problem : StartupFileProblems())
         MessagePort::warn(problem);
+    // The notification window takes the first pass's alarms and the sky window
+    // loads the observing place the clock's Moon is seen from; the other
+    // windows are made when first asked for, so that the clock shows sooner.
     m_mess = std::make_unique<TMessForm>();
-    m_uni = std::make_unique<TUniForm>();
-    m_cal = std::make_unique<TCalForm>();
-    m_edi3 = std::make_unique<TEdi3Form>();
-    m_edi3->setScratchWindow(m_uni.get());
     m_orbisto = std::make_unique<TOrbistoForm>(&m_sky);
     m_orbisto->createAboutBox();
-    setForm();
-    m_planet = std::make_unique<TPlanetForm>(&m_sky);
 
     installHooks();
     wireSky();
@@ -200,7 +197,7 @@ void TiksuApplication::installHooks()
     mam->setSkyContext(&m_sky);
     // The reminder corrects the clock from the host stored by the time check window.
     mam->setHooks(ReminderWindowHooks(
-        *mess, *m_cal, [this] { return outputWindow(); },
+        *mess, [this] { return calForm(); }, [this] { return outputWindow(); },
         [this](std::function<void(bool)> done) {
             m_timeCorrection->correct(m_timeCorrection->storedHost(), this, std::move(done));
         }));
@@ -211,7 +208,17 @@ void TiksuApplication::installHooks()
                            QStringLiteral("0"));
     DesktopNotifier* notifier = m_notifier.get();
     mess->setAlarmHook([notifier](const QString& text) { notifier->notify(QStringLiteral("Muistutus"), text); });
+}
 
+TEdi3Form* TiksuApplication::edi3Form()
+{
+    if (m_edi3)
+        return m_edi3.get();
+    m_uni = std::make_unique<TUniForm>();
+    m_edi3 = std::make_unique<TEdi3Form>();
+    m_edi3->setScratchWindow(m_uni.get());
+    TMamForm* mam = m_mam.get();
+    TMessForm* mess = m_mess.get();
     TEdi3Form::Hooks editorHooks;
     editorHooks.postNotice = [mess](const QString& text) { mess->PostNotice(text); };
     editorHooks.showTestNotice = [mess](const QString& message) { mess->PostNotice(message); };
@@ -225,12 +232,35 @@ void TiksuApplication::installHooks()
     m_edi3->setListLineLimit(mam->settings().listLineLimit);
     connect(m_edi3.get(), &TEdi3Form::listLineWidthChanged, mam, &TMamForm::setListLineWidth);
     connect(m_edi3.get(), &TEdi3Form::listLineLimitChanged, mam, &TMamForm::setListLineLimit);
+    return m_edi3.get();
+}
+
+TCalForm* TiksuApplication::calForm()
+{
+    if (!m_cal)
+        m_cal = std::make_unique<TCalForm>();
+    return m_cal.get();
+}
+
+TPlanetForm* TiksuApplication::planetForm()
+{
+    if (m_planet)
+        return m_planet.get();
+    m_planet = std::make_unique<TPlanetForm>(&m_sky);
+    connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    connect(m_planet.get(), &TPlanetForm::satellitesRequested, this, [this](double jd0, double hoursTD) {
+        TJupiterForm* jupiter = jupiterForm();
+        ShowWindow(jupiter);
+        jupiter->JupiterMoonsLow(jd0, hoursTD);
+    });
+    if (m_jupiter)
+        m_planet->setJupiterWindow(m_jupiter.get());
+    return m_planet.get();
 }
 
 void TiksuApplication::wireSky()
 {
-    connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, m_planet.get(), &TPlanetForm::ShowBody);
-    connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
+    connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, this, [this] { planetForm()->ShowBody(); });
     connect(m_orbisto.get(), &TOrbistoForm::updatesRequested, this, &TiksuApplication::showVersionWindow);
 }
 
@@ -238,11 +268,6 @@ void TiksuApplication::wireStars()
 {
     connect(m_orbisto.get(), &TOrbistoForm::starsRequested, this, [this] { ShowWindow(starForm()); });
     connect(m_orbisto.get(), &TOrbistoForm::identifyRequested, this, [this] { ShowWindow(identifyForm()); });
-    connect(m_planet.get(), &TPlanetForm::satellitesRequested, this, [this](double jd0, double hoursTD) {
-        TJupiterForm* jupiter = jupiterForm();
-        ShowWindow(jupiter);
-        jupiter->JupiterMoonsLow(jd0, hoursTD);
-    });
     // The picture belongs to one instant: a new date or UT time closes it.
     connect(&m_sky, &SkyContext::instantChanged, this, [this] {
         if (m_jupiter && m_jupiter->isVisible())
@@ -256,8 +281,9 @@ TStarForm* TiksuApplication::starForm()
         m_stars = std::make_unique<TStarForm>();
         connect(m_stars.get(), &TStarForm::starValuesRequested, this, [this](const astro::StarData& star) {
             m_sky.setBody(QStringLiteral("STAR"));
-            m_planet->setStar(star);
-            m_planet->ShowBody();
+            TPlanetForm* body = planetForm();
+            body->setStar(star);
+            body->ShowBody();
         });
     }
     return m_stars.get();
@@ -276,7 +302,8 @@ TJupiterForm* TiksuApplication::jupiterForm()
 {
     if (!m_jupiter) {
         m_jupiter = std::make_unique<TJupiterForm>(&m_sky);
-        m_planet->setJupiterWindow(m_jupiter.get());
+        if (m_planet)
+            m_planet->setJupiterWindow(m_jupiter.get());
     }
     return m_jupiter.get();
 }
@@ -287,7 +314,7 @@ void TiksuApplication::wireMenu()
     mam->setMenuHandler(ClockMenu::Reminders, [this] {
         if (m_mess->isVisible())
             m_mess->hide();
-        m_edi3->showEditor();
+        edi3Form()->showEditor();
     });
     mam->setMenuHandler(ClockMenu::Kansix, [this] { ShowWindow(kansixForm()); });
     mam->setMenuHandler(ClockMenu::Orbisto, [this] { ShowWindow(m_orbisto.get()); });

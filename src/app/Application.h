@@ -66,6 +66,9 @@ private:
     void wireTools();
     void showTextEditor();
     TSetForm* setForm();
+    TEdi3Form* edi3Form();
+    TCalForm* calForm();
+    TPlanetForm* planetForm();
     TTimeForm* timeForm();
     void showVersionWindow();
     void showAboutBox();
@@ -84,7 +87,8 @@ private:
     // The services the windows show and use.
     std::unique_ptr<TimeCorrection> m_timeCorrection;
     std::unique_ptr<DesktopNotifier> m_notifier;
-    // The permanent windows, in their start-up order; destroyed in reverse.
+    // The permanent windows, in their start-up order; destroyed in reverse. Those
+    // after the sky window are made on first use and kept.
     std::unique_ptr<TMamForm> m_mam;
     std::unique_ptr<TMessForm> m_mess;
     std::unique_ptr<TUniForm> m_uni;

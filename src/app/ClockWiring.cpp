@@ -4,12 +4,11 @@
 #include "reminders/ui/CalForm.h"
 #include "reminders/ui/MessForm.h"
 
-ClockHooks ReminderWindowHooks(TMessForm& mess, TCalForm& cal, std::function<TForm3*()> output,
+ClockHooks ReminderWindowHooks(TMessForm& mess, std::function<TCalForm*()> cal, std::function<TForm3*()> output,
                                UiAlarmActions::SyncClock syncClock)
 {
     ClockHooks hooks;
     TMessForm* alarms = &mess;
-    TCalForm* lists = &cal;
     hooks.alarmPass = [alarms, syncClock = std::move(syncClock)](const std::function<void(AlarmActions&)>& pass) {
         UiAlarmActions actions(*alarms, syncClock);
         pass(actions);
@@ -24,7 +23,8 @@ ClockHooks ReminderWindowHooks(TMessForm& mess, TCalForm& cal, std::function<TFo
         for (const QString& line : lines)
             window->addLine(line);
     };
-    hooks.dayList = [lists](const QString& file, const QDate& date) {
+    hooks.dayList = [cal](const QString& file, const QDate& date) {
+        TCalForm* lists = cal();
         if (lists->isVisible()) {
             lists->close();
             return false;
@@ -32,8 +32,8 @@ ClockHooks ReminderWindowHooks(TMessForm& mess, TCalForm& cal, std::function<TFo
         lists->ListDay(file, date, false);
         return true;
     };
-    hooks.weekList = [lists](const QString& file, const QString& dayText, const QDate& date) {
-        lists->ListWeek(file, dayText, date);
+    hooks.weekList = [cal = std::move(cal)](const QString& file, const QString& dayText, const QDate& date) {
+        cal()->ListWeek(file, dayText, date);
     };
     return hooks;
 }

@@ -13,6 +13,7 @@ class TForm3;
 class TMessForm;
 
 // Alarms and notices go to the notification window, the day and week lists to
-// the calendar list window, reports to the output window (made when first needed).
-ClockHooks ReminderWindowHooks(TMessForm& mess, TCalForm& cal, std::function<TForm3*()> output,
+// the calendar list window, reports to the output window; those two are asked for
+// when first needed.
+ClockHooks ReminderWindowHooks(TMessForm& mess, std::function<TCalForm*()> cal, std::function<TForm3*()> output,
                                UiAlarmActions::SyncClock syncClock);

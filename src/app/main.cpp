@@ -18,6 +18,10 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(ProgramVersion()));
         return 0;
     }
+    // The clock repaints a small window once a second: with shared-memory images every
+    // flush waits for the X server's reply, a second wake-up for a few hundred pixels.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tiksuno3"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tiksuno3"));

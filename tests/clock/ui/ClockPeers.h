@@ -10,7 +10,8 @@
 struct ClockPeers {
     explicit ClockPeers(TMamForm& form)
     {
-        form.setHooks(ReminderWindowHooks(mess, cal, [this] { return &output; }, {}));
+        form.setHooks(ReminderWindowHooks(
+            mess, [this] { return &cal; }, [this] { return &output; }, {}));
     }
     TMessForm mess;
     TCalForm cal;
