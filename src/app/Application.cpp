@@ -65,9 +65,10 @@ void ShowWindow(QWidget* window)
 }
 
 TiksuApplication::TiksuApplication(SingleInstance& instance)
-    : m_instance(instance),
-      m_timeCorrection(std::make_unique<TimeCorrection>([] { return DataFolder() + QStringLiteral("settings.ini"); }))
-{}
+    : m_instance(instance), m_timeCorrection(std::make_unique<TimeCorrection>([] { return Settings().mainPath(); }))
+{
+    InstallSettingsFiles(&m_settingsFiles);
+}
 
 TiksuApplication::~TiksuApplication()
 {

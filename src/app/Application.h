@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/SettingsFiles.h"
 #include "sky/SkyContext.h"
 
 #include <QObject>
@@ -83,8 +84,9 @@ private:
     TMeterForm* meterForm();
 
     SingleInstance& m_instance;
+    // The services the windows show and use; the settings files first and gone last.
+    SettingsFiles m_settingsFiles;
     SkyContext m_sky;
-    // The services the windows show and use.
     std::unique_ptr<TimeCorrection> m_timeCorrection;
     std::unique_ptr<DesktopNotifier> m_notifier;
     // The permanent windows, in their start-up order; destroyed in reverse. Those

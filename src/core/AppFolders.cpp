@@ -1,5 +1,6 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 
 #include "core/MessagePort.h"
 
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 
 namespace {
-FolderSet g_folders;
 QStringList g_sourceOverride;
 
 QString withSlash(QString path)
@@ -73,24 +73,25 @@ QString DocumentsRoot() { return withoutSlash(QStandardPaths::writableLocation(Q
 
 FolderSet InitFolders()
 {
-    g_folders = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot());
+    const FolderSet folders = ResolveFolders(ExeFolder(), AppDataRoot(), DocumentsRoot());
+    Settings().setFolders(folders);
     // A folder that cannot be made is not reported: the file operations that
     // need it report their own failure.
-    QDir().mkpath(g_folders.dataFolder);
-    QDir().mkpath(g_folders.documentsFolder);
-    return g_folders;
+    QDir().mkpath(folders.dataFolder);
+    QDir().mkpath(folders.documentsFolder);
+    return folders;
 }
 
-QString DataFolder() { return g_folders.dataFolder; }
-QString DocumentsFolder() { return g_folders.documentsFolder; }
-QString KansixFolder() { return g_folders.kansixFolder; }
-void SetDataFolder(const QString& folder) { g_folders.dataFolder = withSlash(folder); }
-void SetFolders(const FolderSet& folders) { g_folders = folders; }
+QString DataFolder() { return Settings().dataFolder(); }
+QString DocumentsFolder() { return Settings().documentsFolder(); }
+QString KansixFolder() { return Settings().kansixFolder(); }
+void SetDataFolder(const QString& folder) { Settings().setDataFolder(folder); }
+void SetFolders(const FolderSet& folders) { Settings().setFolders(folders); }
 
 QString ResolveUserFolders()
 {
-    g_folders.documentsFolder = withSlash(DocumentsRoot()) + QStringLiteral("Pirkom/Tiksuno3/");
-    QDir().mkpath(g_folders.documentsFolder);
+    Settings().setDocumentsFolder(withSlash(DocumentsRoot()) + QStringLiteral("Pirkom/Tiksuno3/"));
+    QDir().mkpath(DocumentsFolder());
     return AppDataRoot();
 }
 
