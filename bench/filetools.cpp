@@ -20,6 +20,7 @@ public:
     void folderLine(const QString&) override { ++lines; }
     void notice(const QString&) override {}
     void message(const QString&, bool) override {}
+    void skipped(const QString&) override { ++lines; }
     qint64 lines = 0;
 };
 

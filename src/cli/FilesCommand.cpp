@@ -52,6 +52,12 @@ public:
         cliErr(text);
         failed = true;
     }
+    // A file passed by is named in the output, and the run does not count as done.
+    void skipped(const QString& line) override
+    {
+        cliOut(line);
+        failed = true;
+    }
     bool failed = false;
 };
 

@@ -451,6 +451,14 @@ void TMainForm::message(const QString& text, bool error)
         MessagePort::warn(text);
 }
 
+void TMainForm::skipped(const QString& line)
+{
+    // Operations that keep the output window hidden show it for these lines.
+    if (m_output->isHidden())
+        clearOutput();
+    m_output->addLine(line);
+}
+
 void TMainForm::PrintFileList()
 {
     QPrinter printer(QPrinter::HighResolution);

@@ -69,6 +69,7 @@ private:
     void folderLine(const QString& line) override;
     void notice(const QString& text) override;
     void message(const QString& text, bool error) override;
+    void skipped(const QString& line) override;
 
     void FormCreate();
     void SaveFileToolsSettings();
