@@ -131,10 +131,10 @@ int FilesCommand::run(const QCommandLineParser& args)
             return usageError(QStringLiteral("files modified: anna --after muodossa \"YYYY-MM-DD HH:MM:SS\""));
     }
     if (op == K::Lines) {
-        bool ok = false;
-        in.lineNumber = CliValue(args, "line").toInt(&ok);
-        if (!ok)
-            return usageError(QStringLiteral("files line: anna rivinumero kokonaislukuna (--line)"));
+        QString why;
+        in.lineNumber = ReadLineNumber(CliValue(args, "line"), why);
+        if (!why.isEmpty())
+            return usageError(QStringLiteral("files line: ") + why + QStringLiteral(" (--line)"));
     }
     if (op == K::Copy) {
         const QString to = CliValue(args, "to");

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 QString joinPath(const QString& folder, const QString& name)
@@ -15,6 +16,24 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 } // namespace
+
+int ReadLineNumber(const QString& text, QString& why)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const int number = t.toInt(&ok);
+    why.clear();
+    if (ok)
+        return number;
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (t.isEmpty())
+        why = QStringLiteral("Anna rivinumero");
+    else if (digits.match(t).hasMatch())
+        why = QStringLiteral("Rivinumero on liian suuri: ") + t;
+    else
+        why = QStringLiteral("Rivinumero ei ole kokonaisluku: ") + t;
+    return 0;
+}
 
 bool SubfoldersAllowed(KansixOperation operation)
 {

@@ -31,6 +31,10 @@ enum class KansixOperation {
     Numbers,   // rbNumbers: numbers of the lines that hold a text
 };
 
+// The search box read as a line number: a whole number, with a sign if need
+// be. When it is not one, or too large to be one, `why` says so in Finnish.
+int ReadLineNumber(const QString& text, QString& why);
+
 // Copy, delete, print, line by number and line numbers work in one folder only.
 bool SubfoldersAllowed(KansixOperation operation);
 // Operations that change files, asked about before they run.

@@ -13,6 +13,7 @@ class FolderViews;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -70,6 +71,12 @@ private:
     void notice(const QString& text) override;
     void message(const QString& text, bool error) override;
     void skipped(const QString& line) override;
+
+    // The window's controls, group by group.
+    void createOperationButtons(QWidget* central);
+    void createSearchInputs(QWidget* central);
+    QGridLayout* createBottomPanel(QWidget* central);
+    void connectControls();
 
     void FormCreate();
     void SaveFileToolsSettings();
