@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 
 #include "tools/filetools/FileMask.h"
+#include "tools/filetools/FolderEntries.h"
 #include "tools/filetools/KansixRun.h"
 #include "tools/filetools/KansixSink.h"
 
@@ -150,9 +151,13 @@ int FilesCommand::run(const QCommandLineParser& args)
         run.runToEnd();
     } else {
         // The mask rules of the subfolder walk: every file of the folder, then the mask.
+        // A name that is not UTF-8 is not listed: the run names it itself.
         QList<ListedFile> listed;
-        for (const QString& file : ListedFiles(folder, QStringLiteral("*.*")))
-            listed << ListedFile{file, false};
+        QList<FolderEntry> entries;
+        ReadFolderEntries(folder, entries);
+        for (const FolderEntry& entry : entries)
+            if (!entry.folder && entry.utf8)
+                listed << ListedFile{entry.name, false};
         KansixRun run(in, folder, listed, sink);
         run.runToEnd();
     }

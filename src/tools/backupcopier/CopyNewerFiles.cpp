@@ -344,8 +344,10 @@ struct Staged {
 
 // Copies are renamed in batches: one flush of each destination volume puts a
 // whole batch on the disk before any of its renames, at a fraction of the
-// cost of flushing every file alone.
-constexpr size_t kBatchFiles = 64;
+// cost of flushing every file alone. The first batches are small, so that
+// the list starts moving at once; each is twice the one before.
+constexpr size_t kFirstBatchFiles = 16;
+constexpr size_t kBatchFiles = 1024;
 constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 struct Folder {
@@ -424,6 +426,7 @@ struct CopyWalk::State {
 
     std::vector<std::pair<Staged, CopyLine>> staged;
     qint64 stagedBytes = 0;
+    size_t batchFiles = kFirstBatchFiles;
     CopyTotals totals;
     bool finished = false;
 
@@ -700,8 +703,10 @@ struct CopyWalk::State {
         }
         stagedBytes += line.size;
         staged.emplace_back(std::move(copy), std::move(line));
-        if (!job.durable || staged.size() >= kBatchFiles || stagedBytes >= kBatchBytes)
+        if (!job.durable || staged.size() >= batchFiles || stagedBytes >= kBatchBytes) {
             commit(walk);
+            batchFiles = std::min(batchFiles * 2, kBatchFiles);
+        }
     }
 
     // Puts the waiting copies on the disk, then renames each over its target.

@@ -186,6 +186,33 @@ bool holdsFolded(const char* data, qsizetype size, const QByteArray& needle, con
     }
 }
 
+// Whether a text file holds a control byte that its shown lines drop, so
+// that the text may lie across it; a binary file (one with a NUL) keeps its
+// control bytes in the compared lines.
+bool mayHideText(const char* data, qsizetype size)
+{
+    if (std::memchr(data, 0, size_t(size)))
+        return false;
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    const auto control = [](unsigned char b) { return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F; };
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        const quint64 del = w ^ 0x7F7F7F7F7F7F7F7Full;
+        // A byte below 0x20, or a DEL, somewhere in the word: look closer.
+        if (((w - 0x2020202020202020ull) & ~w & kHigh) == 0 && ((del - 0x0101010101010101ull) & ~del & kHigh) == 0)
+            continue;
+        for (int k = 0; k < 8; ++k)
+            if (control(static_cast<unsigned char>(data[i + k])))
+                return true;
+    }
+    for (; i < size; ++i)
+        if (control(static_cast<unsigned char>(data[i])))
+            return true;
+    return false;
+}
+
 // Files up to this size are read whole; larger ones are looked at in chunks
 // and read again only when they may hold the text.
 constexpr qsizetype kWholeFile = 4 << 20;
@@ -194,6 +221,8 @@ constexpr qsizetype kWholeFile = 4 << 20;
 // than its size finds its end with the same read.
 bool readAll(int fd, qint64 size, QByteArray& bytes)
 {
+    if (bytes.capacity() < qsizetype(size) + 1)
+        bytes.reserve(qsizetype(size) + 1 + 64 * 1024);
     bytes.resize(qsizetype(size) + 1);
     qsizetype have = 0;
     for (;;) {
@@ -289,14 +318,16 @@ int FileSearch::find(const QString& path, const QString& shown, KansixSink& sink
         return 0;
     }
     if (st.st_size <= kWholeFile) {
-        QByteArray bytes;
+        // One buffer for the whole search: most files need no more than a look.
+        QByteArray& bytes = m_buffer;
         const bool read = readAll(fd, st.st_size, bytes);
         ::close(fd);
         if (!read)
             return 0;
-        const TextProbe probe = ProbeText(bytes);
-        if (!mayHold(bytes.constData(), bytes.size(), &probe))
+        // Most files are passed here, after a look at their bytes alone.
+        if (!mayHold(bytes.constData(), bytes.size(), nullptr) && !mayHideText(bytes.constData(), bytes.size()))
             return 0;
+        const TextProbe probe = ProbeText(bytes);
         LineFinder lines(m_needle, shown, probe, sink);
         LineSplitter splitter(probe.bom);
         LineCodec codec(probe.encoding);

@@ -38,6 +38,7 @@ private:
     QByteArray m_utf8; // its bytes, letter case folded byte by byte
     QByteArray m_cp1252;
     bool m_inCp1252 = false; // Windows-1252 can hold it
+    mutable QByteArray m_buffer;
 };
 
 struct Replacement {
