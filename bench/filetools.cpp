@@ -1,5 +1,6 @@
 // The file tools over an 8 MB text file and a tree of 2,000 files: search,
-// replace (unchanged and changed), the subfolder walk and the block copy.
+// replace (unchanged and changed), the subfolder walk, the search in files
+// over the tree (one file in a hundred holds the word) and the block copy.
 #include "tools/filetools/FileOps.h"
 #include "tools/filetools/KansixRun.h"
 #include "tools/filetools/KansixSink.h"
@@ -20,6 +21,7 @@ public:
     void folderLine(const QString&) override { ++lines; }
     void notice(const QString&) override {}
     void message(const QString&, bool) override {}
+    void skipped(const QString&) override { ++lines; }
     qint64 lines = 0;
 };
 
@@ -109,6 +111,37 @@ void BM_SubfolderWalkFindNames(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 2000);
 }
 BENCHMARK(BM_SubfolderWalkFindNames)->Unit(benchmark::kMillisecond);
+
+void BM_SubfolderWalkFindInFiles(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int n = 0;
+    for (int folder = 0; folder < 40; ++folder) {
+        const QString sub = dir.filePath(QStringLiteral("kansio%1/ala").arg(folder));
+        QDir().mkpath(sub);
+        for (int file = 0; file < 50; ++file, ++n) {
+            QByteArray text;
+            for (int line = 0; line < 40; ++line)
+                text += "tavallista p\xE4iv\xE4n teksti\xE4 rivill\xE4 ja muuta sis\xE4lt\xF6\xE4\r\n";
+            if (n % 100 == 0)
+                text += "t\xE4ss\xE4 on Harvinainen sana\r\n";
+            writeFile(sub + QStringLiteral("/tiedosto%1.txt").arg(file), text);
+        }
+    }
+    KansixInputs in;
+    in.operation = KansixOperation::Find;
+    in.mask = QStringLiteral("*.*");
+    in.searchText = QStringLiteral("harvinainen");
+    for (auto _ : state) {
+        CountingSink sink;
+        KansixRun run(in, dir.path(), sink);
+        run.runToEnd();
+        if (run.matchCount() != 20)
+            state.SkipWithError("the word was not found in every file that holds it");
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_SubfolderWalkFindInFiles)->Unit(benchmark::kMillisecond);
 
 void BM_CopyIfAbsent(benchmark::State& state)
 {

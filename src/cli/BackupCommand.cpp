@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -65,8 +66,22 @@ public:
         g_cancel = false;
         std::signal(SIGINT, stopCopying);
         std::signal(SIGTERM, stopCopying);
-        const CopyTotals totals = CopyNewerFiles(
-            job, [](const CopyLine& line) { cliOut(CopyLineText(line)); }, &g_cancel);
+        CopyWalk walk(job, &g_cancel);
+        // The lines of a batch go out together: one write each time the walk
+        // has put copies on the disk, not one per line.
+        QByteArray pending;
+        walk.onLine = [&pending](const CopyLine& line) { pending += CopyLineText(line).toUtf8() + '\n'; };
+        const auto flush = [&pending] {
+            if (pending.isEmpty())
+                return;
+            std::fwrite(pending.constData(), 1, size_t(pending.size()), stdout);
+            std::fflush(stdout);
+            pending.clear();
+        };
+        while (walk.step())
+            flush();
+        flush();
+        const CopyTotals totals = walk.totals();
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
         cliOut(ShowCopySummary(totals, timer.elapsed()).counter);

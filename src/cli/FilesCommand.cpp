@@ -3,6 +3,7 @@
 #include "cli/CliCommand.h"
 
 #include "tools/filetools/FileMask.h"
+#include "tools/filetools/FolderEntries.h"
 #include "tools/filetools/KansixRun.h"
 #include "tools/filetools/KansixSink.h"
 
@@ -50,6 +51,12 @@ public:
     void message(const QString& text, bool) override
     {
         cliErr(text);
+        failed = true;
+    }
+    // A file passed by is named in the output, and the run does not count as done.
+    void skipped(const QString& line) override
+    {
+        cliOut(line);
         failed = true;
     }
     bool failed = false;
@@ -125,10 +132,10 @@ int FilesCommand::run(const QCommandLineParser& args)
             return usageError(QStringLiteral("files modified: anna --after muodossa \"YYYY-MM-DD HH:MM:SS\""));
     }
     if (op == K::Lines) {
-        bool ok = false;
-        in.lineNumber = CliValue(args, "line").toInt(&ok);
-        if (!ok)
-            return usageError(QStringLiteral("files line: anna rivinumero kokonaislukuna (--line)"));
+        QString why;
+        in.lineNumber = ReadLineNumber(CliValue(args, "line"), why);
+        if (!why.isEmpty())
+            return usageError(QStringLiteral("files line: ") + why + QStringLiteral(" (--line)"));
     }
     if (op == K::Copy) {
         const QString to = CliValue(args, "to");
@@ -144,9 +151,13 @@ int FilesCommand::run(const QCommandLineParser& args)
         run.runToEnd();
     } else {
         // The mask rules of the subfolder walk: every file of the folder, then the mask.
+        // A name that is not UTF-8 is not listed: the run names it itself.
         QList<ListedFile> listed;
-        for (const QString& file : ListedFiles(folder, QStringLiteral("*.*")))
-            listed << ListedFile{file, false};
+        QList<FolderEntry> entries;
+        ReadFolderEntries(folder, entries);
+        for (const FolderEntry& entry : entries)
+            if (!entry.folder && entry.utf8)
+                listed << ListedFile{entry.name, false};
         KansixRun run(in, folder, listed, sink);
         run.runToEnd();
     }

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <ctime>
+
 namespace {
 
 // Thousands of bytes divided by `unit`, one decimal, ties to even; whole
@@ -27,6 +29,18 @@ QString oneDecimal(qint64 kb, qint64 unit)
 QString DateTimeText(const QDateTime& local)
 {
     return ShortDateText(local.date()) + QLatin1Char(' ') + ClockText(local.time());
+}
+
+QString LocalDateTimeText(qint64 msecs)
+{
+    // localtime_r reads the time zone once per process; a local QDateTime
+    // asks the system for it again with every value.
+    const time_t secs = time_t(msecs / 1000 - (msecs % 1000 < 0 ? 1 : 0));
+    struct tm local {};
+    if (!::localtime_r(&secs, &local))
+        return DateTimeText(QDateTime::fromMSecsSinceEpoch(msecs));
+    return ShortDateText(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday)) + QLatin1Char(' ') +
+           ClockText(QTime(local.tm_hour, local.tm_min, local.tm_sec));
 }
 
 QDateTime ParseDateTimeText(const QString& text)
@@ -58,7 +72,7 @@ QString CopyLineText(const CopyLine& line)
 {
     QString text = line.path;
     if (line.sourceTime.isValid())
-        text += QStringLiteral("   ") + DateTimeText(line.sourceTime.toLocalTime());
+        text += QStringLiteral("   ") + LocalDateTimeText(line.sourceTime.toMSecsSinceEpoch());
     if (!line.ok)
         text += QStringLiteral("   ") + line.failure;
     return text;

@@ -11,6 +11,8 @@
 
 // "d.M.yyyy hh:mm:ss", the date-time text the history and the list keep.
 QString DateTimeText(const QDateTime& local);
+// The same text of a moment given in milliseconds since 1970, in local time.
+QString LocalDateTimeText(qint64 msecs);
 // Reads the text above, also without seconds or without the clock part;
 // invalid when it cannot be read.
 QDateTime ParseDateTimeText(const QString& text);

@@ -3,19 +3,28 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // Paths are kept as the bytes the file system gives, so a name that is not
 // valid UTF-8 (an old Latin-1 name, say) is still found and copied; names are
 // decoded only to match them and to show them.
+//
+// Below the destination root every folder is opened from its parent without
+// following a link, and every copy is made, checked and renamed relative to
+// its folder's descriptor: a link planted in the destination tree can never
+// lead a copy outside it.
 
 namespace {
 
@@ -56,9 +65,14 @@ QByteArray encodedFolder(const QString& text)
     return QFile::encodeName(t);
 }
 
+// Not an errno: a symbolic link stands where the copy goes.
+constexpr int kLinkAtTarget = -1;
+
 QString reasonText(int err)
 {
     switch (err) {
+    case kLinkAtTarget:
+        return QStringLiteral("kohteessa on symbolinen linkki");
     case ENOSPC:
     case EDQUOT:
         return QStringLiteral("levy on täynnä");
@@ -73,6 +87,8 @@ QString reasonText(int err)
         return QStringLiteral("kohteessa on samanniminen kansio");
     case ENOTDIR:
         return QStringLiteral("polussa on tiedosto kansion paikalla");
+    case ELOOP:
+        return QStringLiteral("polussa on symbolinen linkki");
     case ENAMETOOLONG:
         return QStringLiteral("nimi on liian pitkä");
     case EIO:
@@ -112,7 +128,8 @@ QString failureText(Stage stage, int err)
     return QStringLiteral("EI KOPIOITU: %1 (%2)").arg(what, reasonText(err));
 }
 
-// mkdir -p on bytes; 0 or the errno of the failing step.
+// mkdir -p on bytes; 0 or the errno of the failing step. Only for the
+// destination root, which the user chose, links and all.
 int makePath(const QByteArray& path)
 {
     struct stat st;
@@ -134,36 +151,62 @@ int makePath(const QByteArray& path)
     return 0;
 }
 
-class Fd {
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd() { reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return m_fd; }
-    void reset()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
+// The subfolder `name` of `parent`, made when asked and missing; never through
+// a link. 0 or the errno, ELOOP when a link stands there.
+int openSubfolder(int parent, const char* name, bool create, int& fd)
+{
+    for (int attempt = 0;; ++attempt) {
+        fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            return 0;
+        const int err = errno;
+        if (err == ENOENT && create && attempt == 0) {
+            if (::mkdirat(parent, name, 0777) == 0 || errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (err == ELOOP || err == ENOTDIR) {
+            struct stat st;
+            if (::fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                return S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? err : ENOTDIR;
+        }
+        return err;
     }
-    int release()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-    // Closes and reports the close's own error: a delayed write error shows here.
-    int close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
+}
 
-private:
-    int m_fd;
-};
+// The temporary name of a copy: "." + name + ".~" + six letters or digits.
+constexpr qsizetype kTempTail = 8; // ".~XXXXXX"
+
+bool isOwnTempName(const char* name, size_t size)
+{
+    if (size < 2 + kTempTail || name[0] != '.' || name[size - kTempTail] != '.' || name[size - kTempTail + 1] != '~')
+        return false;
+    for (size_t i = size - 6; i < size; ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// What umask leaves of a new file's permission bits, read without changing the
+// mask (another thread may be making files). All bits when it cannot be read:
+// then every copy gets its bits set explicitly.
+mode_t processUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    return 07777;
+}
 
 bool writeAll(int fd, const char* data, ssize_t size)
 {
@@ -185,16 +228,20 @@ struct CopyError {
     int err = 0;
 };
 
-// Copies the bytes of src into dst; copy_file_range where the kernel and the
-// file systems allow it, else read and write.
-bool copyBytes(int src, int dst, CopyError& error)
+// Copies `size` bytes of src into dst: copy_file_range where the kernel and the
+// file systems allow it, else read and write. A source that ends early or
+// grows shows in its size afterwards; the copy does not chase it.
+bool copyBytes(int src, int dst, qint64 size, CopyError& error)
 {
     bool useRange = true;
-    for (;;) {
+    qint64 left = size;
+    while (left > 0) {
         if (useRange) {
-            const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, size_t(1) << 30, 0);
-            if (n > 0)
+            const ssize_t n = ::copy_file_range(src, nullptr, dst, nullptr, size_t(left), 0);
+            if (n > 0) {
+                left -= n;
                 continue;
+            }
             if (n == 0)
                 return true;
             if (errno == EINTR)
@@ -209,7 +256,7 @@ bool copyBytes(int src, int dst, CopyError& error)
             return false;
         }
         char buffer[1 << 16];
-        const ssize_t n = ::read(src, buffer, sizeof buffer);
+        const ssize_t n = ::read(src, buffer, size_t(std::min<qint64>(left, qint64(sizeof buffer))));
         if (n == 0)
             return true;
         if (n < 0) {
@@ -222,73 +269,85 @@ bool copyBytes(int src, int dst, CopyError& error)
             error = {Stage::WriteCopy, errno};
             return false;
         }
+        left -= n;
     }
-}
-
-// A copy written whole to a temporary file beside its target, waiting for
-// its rename. Its descriptor stays open until the batch is on the disk.
-struct Staged {
-    QByteArray temp;
-    QByteArray target;
-    int fd = -1;
-    dev_t device = 0;
-};
-
-// The copy goes to a temporary file beside the target and is renamed over it
-// only when whole, so a broken run never leaves a torn copy under the real name.
-bool stageCopy(const QByteArray& source, const QByteArray& folder, const QByteArray& name, Staged& staged,
-               CopyError& error)
-{
-    Fd src(::open(source.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (src.get() < 0) {
-        error = {Stage::ReadSource, errno};
-        return false;
-    }
-    struct stat st;
-    if (::fstat(src.get(), &st) != 0) {
-        error = {Stage::ReadSource, errno};
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = {Stage::ReadSource, EINVAL};
-        return false;
-    }
-    // Hidden, and short enough for the longest name the file system takes.
-    QByteArray temp = folder + '.' + name.left(200) + ".~XXXXXX";
-    Fd dst(::mkostemp(temp.data(), O_CLOEXEC));
-    if (dst.get() < 0) {
-        error = {Stage::WriteCopy, errno};
-        return false;
-    }
-    struct stat made;
-    if (!copyBytes(src.get(), dst.get(), error) || ::fstat(dst.get(), &made) != 0) {
-        if (error.err == 0)
-            error = {Stage::WriteCopy, errno};
-        dst.reset();
-        ::unlink(temp.constData());
-        return false;
-    }
-    // Permission bits and times are kept where the file system can hold them;
-    // a stick formatted for another system takes neither, and the copy stands.
-    mode_t mode = st.st_mode & 0777;
-    if ((st.st_mode & S_ISUID) && st.st_uid == ::geteuid())
-        mode |= S_ISUID;
-    if ((st.st_mode & S_ISGID) && st.st_gid == ::getegid())
-        mode |= S_ISGID;
-    (void)::fchmod(dst.get(), mode);
-    const struct timespec times[2] = {st.st_atim, st.st_mtim};
-    (void)::futimens(dst.get(), times);
-    staged.temp = temp;
-    staged.target = folder + name;
-    staged.device = made.st_dev;
-    staged.fd = dst.release();
     return true;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// A destination folder opened for this walk. While the walk writes there it
+// holds a shared lock on it, which tells another run that the temporary files
+// in it are alive.
+struct DestFolder {
+    int fd = -1;
+    dev_t device = 0;
+    bool prepared = false;
+    DestFolder() = default;
+    DestFolder(const DestFolder&) = delete;
+    DestFolder& operator=(const DestFolder&) = delete;
+    ~DestFolder()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+using DestFolderPtr = std::shared_ptr<DestFolder>;
+
+// Removes the temporary files a killed run left in a folder no other run is
+// writing to.
+void removeStaleTemps(int folder)
+{
+    const int copy = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (copy < 0)
+        return;
+    DIR* dir = ::fdopendir(copy);
+    if (!dir) {
+        ::close(copy);
+        return;
+    }
+    while (const struct dirent* e = ::readdir(dir)) {
+        if (!isOwnTempName(e->d_name, strlen(e->d_name)))
+            continue;
+        struct stat st;
+        if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            ::unlinkat(folder, e->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
+void prepareFolder(DestFolder& folder)
+{
+    folder.prepared = true;
+    if (::flock(folder.fd, LOCK_EX | LOCK_NB) == 0) {
+        removeStaleTemps(folder.fd);
+        ::flock(folder.fd, LOCK_SH);
+    } else if (errno == EWOULDBLOCK) {
+        // Another run writes here: its temporary files are not stale.
+        while (::flock(folder.fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+    }
+    // Where the file system has no locks, nothing is removed.
+}
+
+// A copy written whole to a temporary file beside its target, waiting for
+// the batch's flush and its rename.
+struct Staged {
+    DestFolderPtr folder;
+    QByteArray temp;
+    QByteArray name;
+};
+
 // Copies are renamed in batches: one flush of each destination volume puts a
 // whole batch on the disk before any of its renames, at a fraction of the
-// cost of flushing every file alone.
-constexpr size_t kBatchFiles = 64;
+// cost of flushing every file alone. The first batches are small, so that
+// the list starts moving at once; each is twice the one before.
+constexpr size_t kFirstBatchFiles = 16;
+constexpr size_t kBatchFiles = 1024;
 constexpr qint64 kBatchBytes = qint64(64) << 20;
 
 struct Folder {
@@ -345,22 +404,44 @@ bool SourceIsNewer(qint64 sourceMSecs, qint64 destinationMSecs)
 
 struct CopyWalk::State {
     CopyJob job;
-    std::atomic<bool>* cancel = nullptr;
+    std::function<bool()> cancelled;
     Exclusions exclusions;
     QByteArray destRoot;
     bool destKnown = false;
     dev_t destDev = 0;
     ino_t destIno = 0;
+    mode_t umask = 07777;
+    QRandomGenerator random{QRandomGenerator::securelySeeded()};
 
     std::vector<Folder> pending; // a stack: the next folder is at the back
     Folder current;
+    DIR* currentDir = nullptr; // the source folder whose files are being handled
     std::vector<FileEntry> files;
     size_t nextFile = 0;
-    QByteArray madeFolder; // the destination folder known to exist
+
+    // The destination folder of the current source folder: looked up once.
+    bool destLooked = false;
+    DestFolderPtr dest;
+    int destError = 0; // why there is none: ENOENT (not made yet) or a failure
+
     std::vector<std::pair<Staged, CopyLine>> staged;
     qint64 stagedBytes = 0;
+    size_t batchFiles = kFirstBatchFiles;
     CopyTotals totals;
     bool finished = false;
+
+    ~State()
+    {
+        discard();
+        closeSource();
+    }
+
+    void closeSource()
+    {
+        if (currentDir)
+            ::closedir(currentDir);
+        currentDir = nullptr;
+    }
 
     void emitLine(CopyWalk& walk, const CopyLine& line)
     {
@@ -387,9 +468,13 @@ struct CopyWalk::State {
 
     void readFolder(const Folder& folder)
     {
+        closeSource();
         current = folder;
         files.clear();
         nextFile = 0;
+        destLooked = false;
+        dest.reset();
+        destError = 0;
         DIR* dir = ::opendir(folder.path.constData());
         if (!dir) {
             const int err = errno;
@@ -403,15 +488,20 @@ struct CopyWalk::State {
         const int fd = ::dirfd(dir);
         std::vector<FileEntry> subfolders;
         while (struct dirent* e = ::readdir(dir)) {
-            const QByteArray name(e->d_name);
-            if (name == "." || name == "..")
+            const size_t size = strlen(e->d_name);
+            if ((size == 1 && e->d_name[0] == '.') || (size == 2 && e->d_name[0] == '.' && e->d_name[1] == '.'))
                 continue;
-            FileEntry entry{name, QFile::decodeName(name), {}};
+            // A copy of a killed run is never a file of the source.
+            if (isOwnTempName(e->d_name, size))
+                continue;
+            FileEntry entry{QByteArray(e->d_name, qsizetype(size)), QString(), {}};
             if (::fstatat(fd, e->d_name, &entry.st, AT_SYMLINK_NOFOLLOW) != 0)
                 continue;
             if (S_ISDIR(entry.st.st_mode)) {
-                if (job.subfolders && !isDestinationRoot(entry.st))
+                if (job.subfolders && !isDestinationRoot(entry.st)) {
+                    entry.shownName = QFile::decodeName(entry.name);
                     subfolders.push_back(std::move(entry));
+                }
                 continue;
             }
             if (S_ISLNK(entry.st.st_mode)) {
@@ -421,10 +511,11 @@ struct CopyWalk::State {
             } else if (!S_ISREG(entry.st.st_mode)) {
                 continue;
             }
+            entry.shownName = QFile::decodeName(entry.name);
             if (MaskMatches(job.mask, entry.shownName))
                 files.push_back(std::move(entry));
         }
-        ::closedir(dir);
+        currentDir = dir;
         auto byName = [](const FileEntry& a, const FileEntry& b) { return nameLess(a.shownName, b.shownName); };
         std::sort(files.begin(), files.end(), byName);
         std::sort(subfolders.begin(), subfolders.end(), byName);
@@ -432,34 +523,179 @@ struct CopyWalk::State {
             pending.push_back({folder.path + it->name + '/', folder.relative + it->name + '/'});
     }
 
+    // Opens the destination root, made with its parents when missing.
+    int openRoot(bool create, int& fd)
+    {
+        fd = ::open(destRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0)
+            return 0;
+        if (errno != ENOENT || !create)
+            return errno;
+        if (const int err = makePath(destRoot))
+            return err;
+        fd = ::open(destRoot.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return fd >= 0 ? 0 : errno;
+    }
+
+    // The current folder's destination, one folder at a time from the root.
+    void lookUpDestination(bool create)
+    {
+        destLooked = true;
+        dest.reset();
+        int fd = -1;
+        destError = openRoot(create, fd);
+        const QList<QByteArray> parts = current.relative.split('/');
+        for (const QByteArray& part : parts) {
+            if (destError != 0 || part.isEmpty())
+                continue;
+            int child = -1;
+            destError = openSubfolder(fd, part.constData(), create, child);
+            ::close(fd);
+            fd = child;
+        }
+        if (destError != 0) {
+            if (fd >= 0)
+                ::close(fd);
+            return;
+        }
+        struct stat st;
+        dest = std::make_shared<DestFolder>();
+        dest->fd = fd;
+        dest->device = ::fstat(fd, &st) == 0 ? st.st_dev : 0;
+    }
+
+    QByteArray tempNameFor(const QByteArray& name)
+    {
+        static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        // Hidden, and short enough for the longest name the file system takes.
+        QByteArray temp = '.' + name.left(200) + ".~";
+        for (int i = 0; i < 6; ++i)
+            temp += letters[random.bounded(int(sizeof letters) - 1)];
+        return temp;
+    }
+
+    // Copies the file to a temporary file beside its target. A source that
+    // changes while it is read is read once more; when it changes again the
+    // copy stays, but with a time older than the source's, so that the next
+    // run copies it again.
+    bool stageCopy(const FileEntry& file, Staged& out, CopyLine& line, CopyError& error)
+    {
+        const int src =
+            ::openat(::dirfd(currentDir), file.name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (src < 0) {
+            error = {Stage::ReadSource, errno};
+            return false;
+        }
+        mode_t mode = file.st.st_mode & 0777;
+        if ((file.st.st_mode & S_ISUID) && file.st.st_uid == ::geteuid())
+            mode |= S_ISUID;
+        if ((file.st.st_mode & S_ISGID) && file.st.st_gid == ::getegid())
+            mode |= S_ISGID;
+        QByteArray temp;
+        int dst = -1;
+        for (int attempt = 0; attempt < 100 && dst < 0; ++attempt) {
+            temp = tempNameFor(file.name);
+            dst = ::openat(dest->fd, temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+            if (dst < 0 && errno != EEXIST)
+                break;
+        }
+        if (dst < 0) {
+            error = {Stage::WriteCopy, errno};
+            ::close(src);
+            return false;
+        }
+        const auto fail = [&](CopyError why) {
+            error = why;
+            ::close(src);
+            ::close(dst);
+            ::unlinkat(dest->fd, temp.constData(), 0);
+            return false;
+        };
+
+        struct stat before = file.st;
+        struct stat after;
+        bool unchanged = false;
+        for (int pass = 0; pass < 2 && !unchanged; ++pass) {
+            if (pass > 0) {
+                before = after;
+                if (::lseek(src, 0, SEEK_SET) != 0)
+                    return fail({Stage::ReadSource, errno});
+                if (::ftruncate(dst, 0) != 0 || ::lseek(dst, 0, SEEK_SET) != 0)
+                    return fail({Stage::WriteCopy, errno});
+            }
+            if (!copyBytes(src, dst, qint64(before.st_size), error))
+                return fail(error);
+            if (job.afterPass)
+                job.afterPass(QFile::decodeName(current.path + file.name), pass);
+            if (::fstat(src, &after) != 0)
+                return fail({Stage::ReadSource, errno});
+            unchanged = sameFile(before, after);
+        }
+        ::close(src);
+        // Permission bits and times are kept where the file system can hold
+        // them; a stick formatted for another system takes neither, and the copy stands.
+        if (mode & umask)
+            (void)::fchmod(dst, mode);
+        struct timespec times[2] = {before.st_atim, before.st_mtim};
+        if (!unchanged) {
+            // One two-second step before the older of the two times seen: never current.
+            const qint64 older = std::min(msecsOf(before.st_mtim), msecsOf(after.st_mtim));
+            const qint64 stamp = (floorDiv(older, 2000) - 1) * 2000;
+            times[1] = {time_t(floorDiv(stamp, 1000)), 0};
+            line.ok = false;
+            line.failure = QStringLiteral("EI KOPIOITU EHJÄNÄ: muuttui kopioinnin aikana");
+        }
+        (void)::futimens(dst, times);
+        if (::close(dst) != 0) {
+            error = {Stage::WriteCopy, errno};
+            ::unlinkat(dest->fd, temp.constData(), 0);
+            return false;
+        }
+        out.folder = dest;
+        out.temp = temp;
+        out.name = file.name;
+        return true;
+    }
+
     void handleFile(CopyWalk& walk, const FileEntry& file)
     {
         if (exclusions.excludes(file.shownName))
             return;
-        const QByteArray folder = destRoot + current.relative;
-        const QByteArray target = folder + file.name;
-        const qint64 sourceMSecs = msecsOf(file.st.st_mtim);
-        struct stat dst;
-        if (::lstat(target.constData(), &dst) == 0 && !SourceIsNewer(sourceMSecs, msecsOf(dst.st_mtim)))
-            return;
+        if (!destLooked)
+            lookUpDestination(false);
+        bool linkInTheWay = false;
+        if (dest) {
+            struct stat existing;
+            if (::fstatat(dest->fd, file.name.constData(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+                // A link where the copy goes is left as it is: it was put there on purpose.
+                if (S_ISLNK(existing.st_mode))
+                    linkInTheWay = true;
+                else if (!SourceIsNewer(msecsOf(file.st.st_mtim), msecsOf(existing.st_mtim)))
+                    return;
+            }
+        }
 
         CopyLine line;
-        line.path = QFile::decodeName(target);
-        line.sourceTime = QDateTime::fromMSecsSinceEpoch(sourceMSecs);
+        line.path = QFile::decodeName(destRoot + current.relative + file.name);
+        line.sourceTime = QDateTime::fromMSecsSinceEpoch(msecsOf(file.st.st_mtim), Qt::UTC);
         line.size = qint64(file.st.st_size);
         CopyError error;
         bool ok = true;
-        if (madeFolder != folder) {
-            if (const int err = makePath(folder)) {
-                error = {Stage::MakeFolder, err};
-                ok = false;
-            } else {
-                madeFolder = folder;
-            }
+        if (!dest && destError == ENOENT)
+            lookUpDestination(true);
+        if (!dest) {
+            error = {Stage::MakeFolder, destError};
+            ok = false;
+        } else if (linkInTheWay) {
+            error = {Stage::ReplaceCopy, kLinkAtTarget};
+            ok = false;
         }
         Staged copy;
-        if (ok)
-            ok = stageCopy(current.path + file.name, folder, file.name, copy, error);
+        if (ok) {
+            if (!dest->prepared)
+                prepareFolder(*dest);
+            ok = stageCopy(file, copy, line, error);
+        }
         if (!ok) {
             // Kept in the batch so that the list stays in the walk's order.
             line.ok = false;
@@ -467,8 +703,10 @@ struct CopyWalk::State {
         }
         stagedBytes += line.size;
         staged.emplace_back(std::move(copy), std::move(line));
-        if (!job.durable || staged.size() >= kBatchFiles || stagedBytes >= kBatchBytes)
+        if (!job.durable || staged.size() >= batchFiles || stagedBytes >= kBatchBytes) {
             commit(walk);
+            batchFiles = std::min(batchFiles * 2, kBatchFiles);
+        }
     }
 
     // Puts the waiting copies on the disk, then renames each over its target.
@@ -476,31 +714,30 @@ struct CopyWalk::State {
     {
         std::vector<std::pair<dev_t, int>> flushed; // volume and the flush's error
         for (auto& [copy, line] : staged) {
-            if (copy.fd < 0) {
+            if (!copy.folder) {
                 emitLine(walk, line);
                 continue;
             }
             int err = 0;
             if (job.durable) {
-                const dev_t device = copy.device;
+                const dev_t device = copy.folder->device;
                 auto it =
                     std::find_if(flushed.begin(), flushed.end(), [device](const auto& f) { return f.first == device; });
                 if (it == flushed.end())
-                    it = flushed.insert(flushed.end(), {copy.device, ::syncfs(copy.fd) == 0 ? 0 : errno});
+                    it = flushed.insert(flushed.end(), {device, ::syncfs(copy.folder->fd) == 0 ? 0 : errno});
                 err = it->second;
             }
-            if (::close(copy.fd) != 0 && err == 0)
-                err = errno;
             Stage stage = Stage::WriteCopy;
-            if (err == 0 && ::rename(copy.temp.constData(), copy.target.constData()) != 0) {
+            const int dir = copy.folder->fd;
+            if (err == 0 && ::renameat(dir, copy.temp.constData(), dir, copy.name.constData()) != 0) {
                 err = errno;
                 stage = Stage::ReplaceCopy;
             }
             if (err != 0) {
-                ::unlink(copy.temp.constData());
+                ::unlinkat(dir, copy.temp.constData(), 0);
                 line.ok = false;
                 line.failure = failureText(stage, err);
-            } else {
+            } else if (line.ok) {
                 totals.copiedKB += line.size / 1000;
             }
             emitLine(walk, line);
@@ -512,26 +749,28 @@ struct CopyWalk::State {
     // A walk left before its end leaves no temporary files.
     void discard()
     {
-        for (auto& entry : staged) {
-            if (entry.first.fd < 0)
-                continue;
-            ::close(entry.first.fd);
-            ::unlink(entry.first.temp.constData());
-        }
+        for (auto& entry : staged)
+            if (entry.first.folder)
+                ::unlinkat(entry.first.folder->fd, entry.first.temp.constData(), 0);
         staged.clear();
     }
 };
 
-CopyWalk::CopyWalk(const CopyJob& job, std::atomic<bool>* cancel) : d(std::make_unique<State>())
+CopyWalk::CopyWalk(const CopyJob& job, std::atomic<bool>* cancel)
+    : CopyWalk(job, cancel ? std::function<bool()>([cancel] { return cancel->load(); }) : std::function<bool()>())
+{}
+
+CopyWalk::CopyWalk(const CopyJob& job, std::function<bool()> cancelled) : d(std::make_unique<State>())
 {
     d->job = job;
-    d->cancel = cancel;
+    d->cancelled = std::move(cancelled);
     d->exclusions = Exclusions::parse(job.exclusions);
     d->destRoot = encodedFolder(job.destination);
+    d->umask = processUmask();
     d->pending.push_back({encodedFolder(job.source), QByteArray()});
 }
 
-CopyWalk::~CopyWalk() { d->discard(); }
+CopyWalk::~CopyWalk() = default;
 
 bool CopyWalk::finished() const { return d->finished; }
 
@@ -541,8 +780,9 @@ bool CopyWalk::step()
 {
     if (d->finished)
         return false;
-    if (d->cancel && d->cancel->load()) {
+    if (d->cancelled && d->cancelled()) {
         d->commit(*this);
+        d->closeSource();
         d->totals.cancelled = true;
         d->finished = true;
         return false;
@@ -553,6 +793,7 @@ bool CopyWalk::step()
     }
     if (d->pending.empty()) {
         d->commit(*this);
+        d->closeSource();
         d->finished = true;
         return false;
     }

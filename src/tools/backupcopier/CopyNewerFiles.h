@@ -38,12 +38,16 @@ struct CopyJob {
     // time), so a medium pulled out or a power cut leaves the old copy or the
     // new one, never a torn file that looks current.
     bool durable = true;
+    // For tests: called after each pass over a source file's bytes, before the
+    // file's size and time are looked at again (pass 0, and 1 when it is read
+    // once more), so that a test can change the file as another program would.
+    std::function<void(const QString& source, int pass)> afterPass;
 };
 
 // One line of the copy list: a file copied, or a copy that failed.
 struct CopyLine {
     QString path;         // destination file; the source folder when a folder could not be read
-    QDateTime sourceTime; // the source's modification time, local
+    QDateTime sourceTime; // the source's modification time
     qint64 size = 0;      // bytes
     bool ok = true;
     QString failure; // Finnish note of what went wrong, when not ok
@@ -63,10 +67,20 @@ using CopyLineSink = std::function<void(const CopyLine&)>;
 // before its subfolders. A symbolic link to a folder is never entered; one
 // to a file is copied as that file; other special files are passed by. The
 // destination root is never walked when it lies inside the source.
+//
+// Below the destination root nothing is written through a symbolic link: a
+// link in the way is a failed copy with its reason. A source that changes
+// while it is copied is copied once more; when it changes again, its copy is
+// a failed one ("muuttui kopioinnin aikana") with a time older than the
+// source's, so that the next run copies it. Temporary copies (".NAME.~XXXXXX")
+// that a killed run left in a folder the walk writes to are removed, unless
+// another run is writing there.
 class CopyWalk {
 public:
     // `cancel` may be set from any thread; the walk stops before its next file.
     explicit CopyWalk(const CopyJob& job, std::atomic<bool>* cancel = nullptr);
+    // `cancelled` is asked before each step, on the thread that runs the walk.
+    CopyWalk(const CopyJob& job, std::function<bool()> cancelled);
     ~CopyWalk();
     CopyWalk(const CopyWalk&) = delete;
     CopyWalk& operator=(const CopyWalk&) = delete;

@@ -77,21 +77,44 @@ QList<PrintedFile> ReadPrintedFiles(const QString& folder, const QStringList& na
     return files;
 }
 
-FileListLayout LayoutFileList(const QString& folder, const QList<PrintedFile>& files, const PrinterMetrics& printer)
+namespace {
+
+// The pieces of a text that each fit in `room`, cut between characters.
+QStringList piecesWithin(const QString& text, int room, const TextWidth& width)
+{
+    QStringList pieces;
+    QString rest = text;
+    while (!rest.isEmpty() && width(rest) > room) {
+        qsizetype fit = 1;
+        while (fit < rest.size() && width(rest.left(fit + 1)) <= room)
+            ++fit;
+        pieces << rest.left(fit);
+        rest.remove(0, fit);
+    }
+    if (!rest.isEmpty() || pieces.isEmpty())
+        pieces << rest;
+    return pieces;
+}
+
+} // namespace
+
+FileListLayout LayoutFileList(const QString& folder, const QList<PrintedFile>& files, const PrinterMetrics& printer,
+                              const TextWidth& textWidth)
 {
     const int sx = scale(printer.dpiX);
     const int sy = scale(printer.dpiY);
+    const int nameX = 200 * sx;
+    const int sizeRight = (200 + 1300) * sx;
+    const int dateRight = (200 + 1700) * sx;
+    const int gap = 25 * sx;
+    const bool measured = bool(textWidth);
+    const int pageRoom = measured && printer.pageWidth > nameX ? printer.pageWidth - nameX : 0;
     FileListLayout layout;
     int page = 1;
     int y = 40 * sy;
-    layout.texts << PrintText{page, 200 * sx, y, folder, false};
-    y += 150 * sy;
-    for (const PrintedFile& f : files) {
-        layout.texts << PrintText{page, 200 * sx, y, f.name, false};
-        if (f.size > 0) {
-            layout.texts << PrintText{page, (200 + 1300) * sx, y, PrintSizeText(f.size), true};
-            layout.texts << PrintText{page, (200 + 1700) * sx, y, ShortDateText(f.date), true};
-        }
+    // Each line of the list moves down one step; a page that has no room for
+    // the next starts a new one with its number.
+    const auto nextLine = [&] {
         if (printer.pageHeight < y + 150 * sy) {
             ++page;
             y = 40 * sy;
@@ -99,6 +122,31 @@ FileListLayout LayoutFileList(const QString& folder, const QList<PrintedFile>& f
             y += 100 * sy;
         }
         y += 50 * sy;
+    };
+    const QStringList folderPieces = pageRoom > 0 ? piecesWithin(folder, pageRoom, textWidth) : QStringList{folder};
+    for (qsizetype i = 0; i < folderPieces.size(); ++i) {
+        if (i > 0)
+            y += 50 * sy;
+        layout.texts << PrintText{page, nameX, y, folderPieces[i], false};
+    }
+    y += 150 * sy;
+    for (qsizetype f = 0; f < files.size(); ++f) {
+        const PrintedFile& file = files[f];
+        const QStringList pieces = pageRoom > 0 ? piecesWithin(file.name, pageRoom, textWidth) : QStringList{file.name};
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                nextLine();
+            layout.texts << PrintText{page, nameX, y, pieces[i], false};
+        }
+        if (file.size > 0) {
+            const QString size = PrintSizeText(file.size);
+            // The size keeps its column: a name that reaches it leaves the line to the name.
+            if (measured && nameX + textWidth(pieces.last()) + gap > sizeRight - textWidth(size))
+                nextLine();
+            layout.texts << PrintText{page, sizeRight, y, size, true};
+            layout.texts << PrintText{page, dateRight, y, ShortDateText(file.date), true};
+        }
+        nextLine();
     }
     layout.texts << PrintText{page, 170 * sx, y, QString::number(files.size()), false};
     layout.pages = page;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Texts of the file count label and the printed file list.
 
 // A folder's size, given in thousands of bytes: below 1000 "n Kt", up to
@@ -31,7 +33,11 @@ struct PrinterMetrics {
     int dpiX = 300;
     int dpiY = 300;
     int pageHeight = 3300; // printer pixels
+    int pageWidth = 0;     // printer pixels; 0: not known
 };
+
+// The width of a text in printer pixels, in the font the list is printed in.
+using TextWidth = std::function<int(const QString& text)>;
 
 // One text to draw: x and y in printer pixels, y the top of the text; a
 // right-aligned text ends at x.
@@ -49,5 +55,9 @@ struct FileListLayout {
 };
 
 // The page layout of "Tulosta hakemiston tiedostot", laid out for 300 dpi
-// and scaled by the printer's whole multiple of it.
-FileListLayout LayoutFileList(const QString& folder, const QList<PrintedFile>& files, const PrinterMetrics& printer);
+// and scaled by the printer's whole multiple of it. Given the widths of
+// texts, nothing lies on top of another or past the page's edge: a name that
+// would reach the size column has its size and date on the next line, and a
+// name wider than the page goes on as many lines as it needs.
+FileListLayout LayoutFileList(const QString& folder, const QList<PrintedFile>& files, const PrinterMetrics& printer,
+                              const TextWidth& textWidth = {});

@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,36 +114,267 @@ QString PrintableLine(const QString& text)
     return out;
 }
 
-int FindInFile(const QString& path, const QString& shown, const QString& searchText, KansixSink& sink)
-{
-    if (searchText.isEmpty() || !IsRegularFile(path))
-        return 0;
-    TextProbe probe;
-    if (!ProbeFile(path, probe))
-        return 0;
-    const QString needle = LowerCaseFi(searchText);
-    if (probe.hasNul) {
-        // The "lines" of a binary file are noise: it is named once when it holds the text.
-        bool holds = false;
-        ForEachLine(path, probe, [&](const TextLine& line) {
-            holds = LowerCaseFi(line.text).contains(needle);
-            return !holds;
-        });
-        if (holds)
-            sink.outputLine(QStringLiteral("Binääritiedosto, jossa merkkijono on") + fileSuffix(shown));
-        return holds ? 1 : 0;
+namespace {
+
+// Letter case folded byte by byte, as LowerCaseFi folds the decoded text: A-Z
+// and the capitals Å, Ä, Ö and Ü. In UTF-8 those four differ from their small
+// letters in the second byte only; folding that byte wherever it stands finds
+// a few other letters too, which costs a decode and loses nothing.
+struct FoldTable {
+    unsigned char map[256];
+    explicit FoldTable(bool utf8)
+    {
+        for (int b = 0; b < 256; ++b)
+            map[b] = static_cast<unsigned char>(b);
+        for (int b = 'A'; b <= 'Z'; ++b)
+            map[b] = static_cast<unsigned char>(b + 32);
+        for (unsigned char capital : {0xC5, 0xC4, 0xD6, 0xDC}) // Å Ä Ö Ü
+            map[utf8 ? capital - 0x40 : capital] = static_cast<unsigned char>((utf8 ? capital - 0x40 : capital) + 0x20);
     }
-    int found = 0;
-    ForEachLine(path, probe, [&](const TextLine& line) {
+};
+
+const FoldTable& foldFor(bool utf8)
+{
+    static const FoldTable cp1252(false);
+    static const FoldTable utf8Table(true);
+    return utf8 ? utf8Table : cp1252;
+}
+
+QByteArray folded(const QByteArray& bytes, const FoldTable& table)
+{
+    QByteArray out = bytes;
+    for (char& c : out)
+        c = char(table.map[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+// Whether the folded bytes of data hold the folded needle.
+bool holdsFolded(const char* data, qsizetype size, const QByteArray& needle, const FoldTable& table)
+{
+    const qsizetype n = needle.size();
+    if (n == 0)
+        return true;
+    if (size < n)
+        return false;
+    const auto* hay = reinterpret_cast<const unsigned char*>(data);
+    const auto* want = reinterpret_cast<const unsigned char*>(needle.constData());
+    // The bytes the first one can be, found with memchr.
+    unsigned char firsts[4];
+    int count = 0;
+    for (int b = 0; b < 256 && count < 4; ++b)
+        if (table.map[b] == want[0])
+            firsts[count++] = static_cast<unsigned char>(b);
+    const unsigned char* end = hay + size - n + 1;
+    const unsigned char* next[4];
+    for (int k = 0; k < count; ++k)
+        next[k] = static_cast<const unsigned char*>(std::memchr(hay, firsts[k], size_t(end - hay)));
+    for (;;) {
+        int at = -1;
+        for (int k = 0; k < count; ++k)
+            if (next[k] && (at < 0 || next[k] < next[at]))
+                at = k;
+        if (at < 0)
+            return false;
+        const unsigned char* p = next[at];
+        qsizetype j = 1;
+        while (j < n && table.map[p[j]] == want[j])
+            ++j;
+        if (j == n)
+            return true;
+        next[at] = p + 1 < end ? static_cast<const unsigned char*>(std::memchr(p + 1, firsts[at], size_t(end - p - 1)))
+                               : nullptr;
+    }
+}
+
+// Whether a text file holds a control byte that its shown lines drop, so
+// that the text may lie across it; a binary file (one with a NUL) keeps its
+// control bytes in the compared lines.
+bool mayHideText(const char* data, qsizetype size)
+{
+    if (std::memchr(data, 0, size_t(size)))
+        return false;
+    constexpr quint64 kHigh = 0x8080808080808080ull;
+    const auto control = [](unsigned char b) { return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F; };
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 w;
+        std::memcpy(&w, data + i, 8);
+        const quint64 del = w ^ 0x7F7F7F7F7F7F7F7Full;
+        // A byte below 0x20, or a DEL, somewhere in the word: look closer.
+        if (((w - 0x2020202020202020ull) & ~w & kHigh) == 0 && ((del - 0x0101010101010101ull) & ~del & kHigh) == 0)
+            continue;
+        for (int k = 0; k < 8; ++k)
+            if (control(static_cast<unsigned char>(data[i + k])))
+                return true;
+    }
+    for (; i < size; ++i)
+        if (control(static_cast<unsigned char>(data[i])))
+            return true;
+    return false;
+}
+
+// Files up to this size are read whole; larger ones are looked at in chunks
+// and read again only when they may hold the text.
+constexpr qsizetype kWholeFile = 4 << 20;
+
+// Reads an open file whole; false on a read error. Asking for one byte more
+// than its size finds its end with the same read.
+bool readAll(int fd, qint64 size, QByteArray& bytes)
+{
+    if (bytes.capacity() < qsizetype(size) + 1)
+        bytes.reserve(qsizetype(size) + 1 + 64 * 1024);
+    bytes.resize(qsizetype(size) + 1);
+    qsizetype have = 0;
+    for (;;) {
+        if (have == bytes.size())
+            bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + have, size_t(bytes.size() - have));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        have += got;
+        // A read of a regular file that comes short past its size is its end.
+        if (got == 0 || (have >= size && have < bytes.size()))
+            break;
+    }
+    bytes.truncate(have);
+    return true;
+}
+
+// The search's rule over a file's lines, given whole or line by line.
+class LineFinder {
+public:
+    LineFinder(const QString& needle, const QString& shown, const TextProbe& probe, KansixSink& sink)
+        : m_needle(needle), m_shown(shown), m_binary(probe.hasNul), m_sink(sink)
+    {}
+    bool line(const TextLine& line)
+    {
+        if (m_binary) {
+            // The "lines" of a binary file are noise: it is named once when it holds the text.
+            m_holds = LowerCaseFi(line.text).contains(m_needle);
+            return !m_holds;
+        }
         const QString text = PrintableLine(line.text);
-        if (LowerCaseFi(text).contains(needle)) {
-            sink.outputLine(text);
-            sink.outputLine(fileSuffix(shown));
-            ++found;
+        if (LowerCaseFi(text).contains(m_needle)) {
+            m_sink.outputLine(text);
+            m_sink.outputLine(fileSuffix(m_shown));
+            ++m_found;
         }
         return true;
-    });
-    return found;
+    }
+    int finish()
+    {
+        if (!m_binary)
+            return m_found;
+        if (m_holds)
+            m_sink.outputLine(QStringLiteral("Binääritiedosto, jossa merkkijono on") + fileSuffix(m_shown));
+        return m_holds ? 1 : 0;
+    }
+
+private:
+    const QString& m_needle;
+    const QString& m_shown;
+    bool m_binary;
+    KansixSink& m_sink;
+    bool m_holds = false;
+    int m_found = 0;
+};
+
+} // namespace
+
+FileSearch::FileSearch(const QString& searchText) : m_needle(LowerCaseFi(searchText))
+{
+    m_utf8 = folded(m_needle.toUtf8(), foldFor(true));
+    bool lossless = false;
+    const QByteArray cp1252 = ToCp1252(m_needle, &lossless);
+    m_inCp1252 = lossless;
+    if (lossless)
+        m_cp1252 = folded(cp1252, foldFor(false));
+}
+
+bool FileSearch::mayHold(const char* data, qsizetype size, const TextProbe* probe) const
+{
+    // Dropped control bytes could join the text across them: such a file is read line by line.
+    if (probe && probe->hasControl && !probe->hasNul)
+        return true;
+    const bool utf8 = !probe || probe->encoding == TextEncoding::Utf8;
+    const bool cp1252 = !probe || probe->encoding == TextEncoding::Windows1252;
+    return (utf8 && holdsFolded(data, size, m_utf8, foldFor(true))) ||
+           (cp1252 && m_inCp1252 && holdsFolded(data, size, m_cp1252, foldFor(false)));
+}
+
+int FileSearch::find(const QString& path, const QString& shown, KansixSink& sink) const
+{
+    if (m_needle.isEmpty())
+        return 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return 0;
+    struct stat st {};
+    // Only regular files: a FIFO or a device would block or never end.
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    if (st.st_size <= kWholeFile) {
+        // One buffer for the whole search: most files need no more than a look.
+        QByteArray& bytes = m_buffer;
+        const bool read = readAll(fd, st.st_size, bytes);
+        ::close(fd);
+        if (!read)
+            return 0;
+        // Most files are passed here, after a look at their bytes alone.
+        if (!mayHold(bytes.constData(), bytes.size(), nullptr) && !mayHideText(bytes.constData(), bytes.size()))
+            return 0;
+        const TextProbe probe = ProbeText(bytes);
+        LineFinder lines(m_needle, shown, probe, sink);
+        LineSplitter splitter(probe.bom);
+        LineCodec codec(probe.encoding);
+        qint64 number = 0;
+        const auto onLine = [&](const RawLine& raw) {
+            return lines.line(TextLine{++number, raw, codec.decode(raw.bytes)});
+        };
+        if (splitter.feed(bytes.constData(), bytes.size(), onLine))
+            splitter.finish(onLine);
+        return lines.finish();
+    }
+    // A large file: one look in chunks (the text may straddle two of them),
+    // then, only when it may hold the text, its lines.
+    TextProber prober;
+    bool may = false;
+    const qsizetype overlap = std::max(m_utf8.size(), m_cp1252.size());
+    QByteArray chunk;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            ::close(fd);
+            return 0;
+        }
+        if (got == 0)
+            break;
+        prober.feed(buffer.constData(), got);
+        if (!may) {
+            chunk.append(buffer.constData(), got);
+            may = mayHold(chunk.constData(), chunk.size(), nullptr);
+            chunk = chunk.right(overlap);
+        }
+    }
+    ::close(fd);
+    const TextProbe probe = prober.result();
+    if (!may && !(probe.hasControl && !probe.hasNul))
+        return 0;
+    LineFinder lines(m_needle, shown, probe, sink);
+    ForEachLine(path, probe, [&](const TextLine& line) { return lines.line(line); });
+    return lines.finish();
+}
+
+int FindInFile(const QString& path, const QString& shown, const QString& searchText, KansixSink& sink)
+{
+    return FileSearch(searchText).find(path, shown, sink);
 }
 
 bool ReplaceInLine(const QString& line, const Replacement& replacement, QString& replaced)
@@ -179,11 +410,61 @@ ReplaceOutcome ReplaceInBytes(const QByteArray& content, const Replacement& repl
     return outcome;
 }
 
+namespace {
+
+// Writes a file's new content under a temporary name beside it and renames
+// it over the old name, which replaces the name itself: a link put there
+// meanwhile is replaced, never written through. The new file keeps the old
+// one's permission bits and, where allowed, its owner.
+bool replaceWhole(const QString& path, const struct stat& old,
+                  const std::function<bool(const std::function<bool(const QByteArray&)>&)>& produce)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : target.left(slash);
+    QByteArray temp = folder + "/.kansix-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    (void)::fchown(fd, old.st_uid, old.st_gid);
+    bool ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    ok = ok && produce([fd](const QByteArray& bytes) {
+             const char* data = bytes.constData();
+             qsizetype left = bytes.size();
+             while (left > 0) {
+                 const ssize_t put = ::write(fd, data, size_t(left));
+                 if (put < 0 && errno == EINTR)
+                     continue;
+                 if (put <= 0)
+                     return false;
+                 data += put;
+                 left -= put;
+             }
+             return true;
+         });
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.constData(), target.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    // The rename itself reaches the disk with the folder.
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
 ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement, bool write)
 {
     ReplaceOutcome outcome;
+    struct stat own {};
     TextProbe probe;
-    if (!ProbeFile(path, probe)) {
+    if (::lstat(QFile::encodeName(path).constData(), &own) != 0 || !ProbeFile(path, probe)) {
         outcome.status = ReplaceStatus::Failed;
         return outcome;
     }
@@ -201,6 +482,16 @@ ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement
     if (outcome.status != ReplaceStatus::Changed)
         return outcome;
     outcome.changedLines = check.changed;
+    // A link's target may lie outside the folder, and the other names of a
+    // file with several would keep the old text: neither is written.
+    if (S_ISLNK(own.st_mode)) {
+        outcome.status = ReplaceStatus::Link;
+        return outcome;
+    }
+    if (own.st_nlink > 1) {
+        outcome.status = ReplaceStatus::HardLink;
+        return outcome;
+    }
     if (!write)
         return outcome;
     // A file the user may not write stays as it is, even where the folder
@@ -209,19 +500,14 @@ ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement
         outcome.status = ReplaceStatus::Failed;
         return outcome;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        outcome.status = ReplaceStatus::Failed;
-        return outcome;
-    }
-    const FilePass written =
-        runFile(path, probe, replacement, [&](const QByteArray& bytes) { return file.write(bytes) == bytes.size(); });
     // The file may have changed between the passes; what cannot be written
     // back whole is not written at all.
-    if (!written.ok || written.status != ReplaceStatus::Changed || !file.commit()) {
-        file.cancelWriting();
+    const bool written = replaceWhole(path, own, [&](const std::function<bool(const QByteArray&)>& put) {
+        const FilePass pass = runFile(path, probe, replacement, put);
+        return pass.ok && pass.status == ReplaceStatus::Changed;
+    });
+    if (!written)
         outcome.status = ReplaceStatus::Failed;
-    }
     return outcome;
 }
 
@@ -240,6 +526,12 @@ int ReportReplacement(const ReplaceOutcome& outcome, const QString& shown, Kansi
     case ReplaceStatus::Unencodable:
         sink.outputLine(QStringLiteral("Uusi teksti ei sovi tiedoston merkistöön, jätetty ennalleen") +
                         fileSuffix(shown));
+        return 0;
+    case ReplaceStatus::Link:
+        sink.skipped(QStringLiteral("Linkki, jätetty ennalleen") + fileSuffix(shown));
+        return 0;
+    case ReplaceStatus::HardLink:
+        sink.skipped(QStringLiteral("Tiedostolla on muitakin nimiä, jätetty ennalleen") + fileSuffix(shown));
         return 0;
     case ReplaceStatus::Failed:
         sink.message(QStringLiteral("Ei onnistu: ") + shown);

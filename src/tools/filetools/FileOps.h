@@ -22,6 +22,25 @@ QString PrintableLine(const QString& text);
 // A binary file (one with NUL bytes) that holds the text is named in one line.
 int FindInFile(const QString& path, const QString& shown, const QString& searchText, KansixSink& sink);
 
+// FindInFile for one search text over many files. A file is read once, and
+// its lines are decoded only when its bytes may hold the text in some letter
+// case: most files of a search do not, and are passed after one look.
+class FileSearch {
+public:
+    explicit FileSearch(const QString& searchText);
+    int find(const QString& path, const QString& shown, KansixSink& sink) const;
+    // False when no file of these bytes can hold the text: the bytes in the
+    // file's encoding, or, when that is not known, in either one.
+    bool mayHold(const char* data, qsizetype size, const TextProbe* probe) const;
+
+private:
+    QString m_needle;  // LowerCaseFi of the search text
+    QByteArray m_utf8; // its bytes, letter case folded byte by byte
+    QByteArray m_cp1252;
+    bool m_inCp1252 = false; // Windows-1252 can hold it
+    mutable QByteArray m_buffer;
+};
+
 struct Replacement {
     QString oldText;
     QString newText;
@@ -39,6 +58,8 @@ enum class ReplaceStatus {
     Binary,      // holds NUL bytes: left alone
     Unencodable, // a changed line cannot be written back in the file's encoding: left alone
     Failed,      // could not be read or written
+    Link,        // would change, but is a symbolic link: neither it nor its target is touched
+    HardLink,    // would change, but has other names, which would keep the old text: left alone
 };
 
 struct ReplaceOutcome {
@@ -51,10 +72,12 @@ struct ReplaceOutcome {
 // ends and a byte order mark included, stays as it was.
 ReplaceOutcome ReplaceInBytes(const QByteArray& content, const Replacement& replacement);
 // The rule over a file of any size, written atomically when a line changed
-// and write is set; the file keeps its permissions.
+// and write is set; the file keeps its permissions and, where it may, its
+// owner. A symbolic link or a file with more than one name is never written.
 ReplaceOutcome ReplaceInFile(const QString& path, const Replacement& replacement, bool write = true);
 // Adds the changed lines, each followed by "  (" + shown + ")", and names a
-// file that was left alone. Returns the number of changed lines.
+// file that was left alone (a link or a file with other names as skipped).
+// Returns the number of changed lines.
 int ReportReplacement(const ReplaceOutcome& outcome, const QString& shown, KansixSink& sink);
 
 // The output line of a file modified after the chosen moment: the name in a

@@ -6,11 +6,15 @@
 
 #include <sys/stat.h>
 
-FolderWalk::FolderWalk(const QString& root)
+QByteArray FolderWalk::Step::rawPath() const
 {
-    QString path = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-    push(path);
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + entry.raw;
 }
+
+FolderWalk::FolderWalk(const QString& root) { push(QDir::cleanPath(QFileInfo(root).absoluteFilePath())); }
 
 bool FolderWalk::push(const QString& path)
 {
@@ -21,20 +25,9 @@ bool FolderWalk::push(const QString& path)
     if (m_seen.contains(id))
         return false;
     m_seen.insert(id);
-
     Frame frame;
     frame.path = path;
-    const QDir dir(path);
-    const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            if (!entry.isSymLink())
-                frame.folders << entry.fileName();
-        } else if (entry.isFile()) {
-            frame.files << entry.fileName();
-        }
-    }
+    ReadFolderEntries(path, frame.entries);
     m_stack.push_back(std::move(frame));
     return true;
 }
@@ -43,17 +36,17 @@ FolderWalk::Step FolderWalk::next()
 {
     while (!m_stack.empty()) {
         Frame& top = m_stack.back();
-        if (top.file < top.files.size())
-            return {Step::File, top.path, top.files[top.file++]};
-        if (top.folder < top.folders.size()) {
-            const QString name = top.folders[top.folder++];
-            // Copies: the reference to top dies with the push below.
-            const Step step{Step::Folder, top.path, name};
-            if (push(step.path()))
-                return step;
+        if (top.next >= top.entries.size()) {
+            m_stack.pop_back();
             continue;
         }
-        m_stack.pop_back();
+        // Copies: the reference to top dies with the push below.
+        const Step step{top.entries[top.next].folder ? Step::Folder : Step::File, top.path, top.entries[top.next]};
+        ++top.next;
+        if (step.kind == Step::File || !step.entry.utf8)
+            return step;
+        if (push(step.path()))
+            return step;
     }
     return {};
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "tools/filetools/FolderEntries.h"
+
 #include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -12,17 +13,21 @@
 // its files come first (in case-blind name order), then its subfolders. A
 // symbolic link is never followed into a folder, and a folder already seen
 // (a bind mount of its own parent) is not entered again, so the walk ends.
-// Hidden files and folders, like the file list, are left out.
+// Hidden files and folders, like the file list, are left out. A subfolder
+// whose name is not UTF-8 is named as a step but not entered.
 class FolderWalk {
 public:
     struct Step {
         enum Kind { File, Folder, Done } kind = Done;
         QString folder; // the folder that holds the entry, without a trailing "/"
-        QString name;   // the file's or subfolder's own name
+        FolderEntry entry;
+        const QString& name() const { return entry.name; }
         QString path() const
         {
-            return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+            return folder.endsWith(QLatin1Char('/')) ? folder + entry.name : folder + QLatin1Char('/') + entry.name;
         }
+        // The path as the file system spells it, for naming the entry.
+        QByteArray rawPath() const;
     };
 
     explicit FolderWalk(const QString& root);
@@ -31,10 +36,8 @@ public:
 private:
     struct Frame {
         QString path;
-        QStringList files;
-        QStringList folders;
-        qsizetype file = 0;
-        qsizetype folder = 0;
+        QList<FolderEntry> entries;
+        qsizetype next = 0;
     };
     bool push(const QString& path);
     std::vector<Frame> m_stack;

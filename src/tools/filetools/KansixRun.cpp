@@ -6,7 +6,9 @@
 #include "tools/filetools/KansixSink.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 QString joinPath(const QString& folder, const QString& name)
@@ -14,6 +16,24 @@ QString joinPath(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 } // namespace
+
+int ReadLineNumber(const QString& text, QString& why)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    const int number = t.toInt(&ok);
+    why.clear();
+    if (ok)
+        return number;
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (t.isEmpty())
+        why = QStringLiteral("Anna rivinumero");
+    else if (digits.match(t).hasMatch())
+        why = QStringLiteral("Rivinumero on liian suuri: ") + t;
+    else
+        why = QStringLiteral("Rivinumero ei ole kokonaisluku: ") + t;
+    return 0;
+}
 
 bool SubfoldersAllowed(KansixOperation operation)
 {
@@ -76,11 +96,25 @@ void KansixRun::begin()
     default:
         break;
     }
+    if (op == KansixOperation::Find)
+        m_search.emplace(m_in.searchText);
     if (!QFileInfo(m_folder).isDir())
         m_sink.notice(QStringLiteral("Hakemistovirhe"));
     if (m_walk && !SubfoldersAllowed(op)) {
         m_sink.notice(QStringLiteral("Ei alikansioita"));
         m_stopped = true;
+    }
+    if (!m_walk) {
+        // The list knows names only as decoded text: the folder says which are not UTF-8.
+        QList<FolderEntry> entries;
+        ReadFolderEntries(m_folder, entries);
+        QSet<QString> broken;
+        for (const FolderEntry& e : entries)
+            if (!e.utf8 && !e.folder)
+                broken.insert(e.name);
+        for (const FolderEntry& e : entries)
+            if (!e.folder && broken.contains(e.name))
+                m_undecodable[e.name] << e;
     }
 }
 
@@ -94,29 +128,66 @@ bool KansixRun::step()
         finish();
         return false;
     }
-    if (m_walk) {
-        const FolderWalk::Step s = m_walk->next();
-        if (s.kind == FolderWalk::Step::Done) {
-            finish();
-            return false;
-        }
-        if (s.kind == FolderWalk::Step::Folder) {
-            m_sink.folderLine(QLatin1Char('*') + s.name);
-            return true;
-        }
-        m_sink.folderLine(QStringLiteral("  ") + s.name);
-        apply(s.folder, s.name, s.path(), false);
-        return true;
-    }
-    if (m_index >= m_listed.size()) {
-        finish();
+    if (m_walk)
+        stepWalk();
+    else
+        stepListed();
+    if (m_finished)
         return false;
+    return true;
+}
+
+void KansixRun::stepWalk()
+{
+    const FolderWalk::Step s = m_walk->next();
+    if (s.kind == FolderWalk::Step::Done) {
+        finish();
+        return;
+    }
+    if (s.kind == FolderWalk::Step::Folder) {
+        m_sink.folderLine(QLatin1Char('*') + ShownName(s.entry.raw));
+        if (!s.entry.utf8)
+            skip(QStringLiteral("Kansion nimi ei ole UTF-8-muodossa, ohitettu"), ShownName(s.rawPath()));
+        return;
+    }
+    m_sink.folderLine(QStringLiteral("  ") + ShownName(s.entry.raw));
+    apply(s.folder, s.entry, ShownName(s.rawPath()), false);
+}
+
+void KansixRun::stepListed()
+{
+    if (m_index >= m_listed.size()) {
+        // Names that are not UTF-8 are missing from the list: they follow it,
+        // chosen by the mask alone.
+        for (auto it = m_undecodable.constBegin(); it != m_undecodable.constEnd(); ++it) {
+            if (m_undecodableDone.contains(it.key()))
+                continue;
+            m_undecodableDone.insert(it.key());
+            for (const FolderEntry& entry : *it)
+                if (!entry.utf8)
+                    apply(m_folder, entry, ShownName(entry.raw), false);
+            return;
+        }
+        finish();
+        return;
     }
     const ListedFile& item = m_listed[m_index++];
+    bool chosen = false;
+    const auto it = m_undecodable.constFind(item.name);
+    if (it == m_undecodable.constEnd()) {
+        FolderEntry entry;
+        entry.raw = QFile::encodeName(item.name);
+        entry.name = item.name;
+        chosen = apply(m_folder, entry, ShownName(item.name), item.selected);
+    } else if (!m_undecodableDone.contains(item.name)) {
+        // Every name behind this text, once.
+        m_undecodableDone.insert(item.name);
+        for (const FolderEntry& entry : *it)
+            chosen = apply(m_folder, entry, ShownName(entry.raw), item.selected) || chosen;
+    }
     // Only the first chosen file is shown by line number.
-    if (apply(m_folder, item.name, item.name, item.selected) && m_in.operation == KansixOperation::Lines)
+    if (chosen && m_in.operation == KansixOperation::Lines)
         m_stopped = true;
-    return true;
 }
 
 void KansixRun::runToEnd()
@@ -125,27 +196,47 @@ void KansixRun::runToEnd()
     }
 }
 
-bool KansixRun::apply(const QString& folder, const QString& name, const QString& shown, bool selected)
+void KansixRun::skip(const QString& why, const QString& shown)
 {
-    const QString path = joinPath(folder, name);
+    m_sink.skipped(why + QStringLiteral("  (") + shown + QLatin1Char(')'));
+    ++m_skippedCount;
+}
+
+bool KansixRun::apply(const QString& folder, const FolderEntry& entry, const QString& shown, bool selected)
+{
     const KansixOperation op = m_in.operation;
     if (op == KansixOperation::FindNames) {
         // Every listed file: the selection rule does not apply here.
-        if (!m_in.searchText.isEmpty() && LowerCaseFi(name).contains(LowerCaseFi(m_in.searchText))) {
+        if (!m_in.searchText.isEmpty() && LowerCaseFi(entry.name).contains(LowerCaseFi(m_in.searchText))) {
             m_sink.outputLine(shown);
             ++m_matchCount;
         }
         return true;
     }
-    if (!FileSelected(name, m_in.mask, selected))
+    if (!FileSelected(entry.name, m_in.mask, selected))
         return false;
+    if (!entry.utf8)
+        skip(QStringLiteral("Nimi ei ole UTF-8-muodossa, ohitettu"), shown);
+    else
+        applyChosen(folder, entry.name, shown);
+    return true;
+}
+
+void KansixRun::applyChosen(const QString& folder, const QString& name, const QString& shown)
+{
+    const QString path = joinPath(folder, name);
+    const KansixOperation op = m_in.operation;
     switch (op) {
     case KansixOperation::Find:
-        m_matchCount += FindInFile(path, shown, m_in.searchText, m_sink);
+        m_matchCount += m_search->find(path, shown, m_sink);
         break;
-    case KansixOperation::Replace:
-        m_matchCount += ReportReplacement(ReplaceInFile(path, m_in.replace, !m_in.dryRun), shown, m_sink);
+    case KansixOperation::Replace: {
+        const ReplaceOutcome outcome = ReplaceInFile(path, m_in.replace, !m_in.dryRun);
+        if (outcome.status == ReplaceStatus::Link || outcome.status == ReplaceStatus::HardLink)
+            ++m_skippedCount;
+        m_matchCount += ReportReplacement(outcome, shown, m_sink);
         break;
+    }
     case KansixOperation::RepFilStr: {
         const NameReplacement r = ReplaceInName(name, m_in.replace.oldText, m_in.replace.newText);
         if (r.matched)
@@ -170,11 +261,12 @@ bool KansixRun::apply(const QString& folder, const QString& name, const QString&
         if (!m_walk && !m_in.dryRun)
             m_sink.clearOutput();
         const QString target = joinPath(m_in.copyFolder, name);
+        const QString shownName = ShownName(name);
         if (m_in.dryRun) {
             if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
                 m_sink.notice(QStringLiteral("* Fresh file found, no copy *"));
             else
-                m_sink.outputLine(name + QStringLiteral("  "));
+                m_sink.outputLine(shownName + QStringLiteral("  "));
             break;
         }
         QString error;
@@ -187,9 +279,9 @@ bool KansixRun::apply(const QString& folder, const QString& name, const QString&
         case CopyResult::Failed:
             m_sink.message(error, true);
             m_stopped = true;
-            return true;
+            return;
         }
-        m_sink.outputLine(name + QStringLiteral("  "));
+        m_sink.outputLine(shownName + QStringLiteral("  "));
         break;
     }
     case KansixOperation::Delete:
@@ -208,7 +300,6 @@ bool KansixRun::apply(const QString& folder, const QString& name, const QString&
     case KansixOperation::Print:
         break;
     }
-    return true;
 }
 
 void KansixRun::rename(const QString& folder, const QString& name, const QString& shown, const QString& newName)
@@ -219,7 +310,7 @@ void KansixRun::rename(const QString& folder, const QString& name, const QString
     }
     const QString target = joinPath(folder, newName);
     if (m_in.dryRun) {
-        m_sink.outputLine(shown + QStringLiteral(" -> ") + newName);
+        m_sink.outputLine(shown + QStringLiteral(" -> ") + ShownName(newName));
         return;
     }
     if (RenameNoReplace(joinPath(folder, name), target) != RenameResult::Renamed) {
@@ -227,7 +318,7 @@ void KansixRun::rename(const QString& folder, const QString& name, const QString
         return;
     }
     if (m_walk && m_in.operation == KansixOperation::RepFilStr)
-        m_sink.outputLine(target);
+        m_sink.outputLine(ShownName(target));
 }
 
 void KansixRun::finish()

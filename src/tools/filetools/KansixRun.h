@@ -5,10 +5,13 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class KansixSink;
 
@@ -27,6 +30,10 @@ enum class KansixOperation {
     Lines,     // rbLines: the line at a given number
     Numbers,   // rbNumbers: numbers of the lines that hold a text
 };
+
+// The search box read as a line number: a whole number, with a sign if need
+// be. When it is not one, or too large to be one, `why` says so in Finnish.
+int ReadLineNumber(const QString& text, QString& why);
 
 // Copy, delete, print, line by number and line numbers work in one folder only.
 bool SubfoldersAllowed(KansixOperation operation);
@@ -54,6 +61,12 @@ struct ListedFile {
 // step, and gives the closing report when it ends (also when cancelled).
 // Between steps a window lets the user work, so "&Keskeytä" takes effect; the
 // command line and the tests call runToEnd.
+//
+// Nothing outside the folder changes: a symbolic link is renamed or deleted
+// itself and never written through, a file with other names is not
+// rewritten, and a name that is not UTF-8 (which no decoded text leads back
+// to) is passed by. Each such file is named through KansixSink::skipped.
+// Names are shown on one line, quoted when they hold a control character.
 class KansixRun {
 public:
     // Over the files of the list, named relative to `folder`.
@@ -74,13 +87,19 @@ public:
     bool finished() const { return m_finished; }
     int matchCount() const { return m_matchCount; }
     int copiedCount() const { return m_copiedCount; }
+    // Files passed by and named as skipped.
+    int skippedCount() const { return m_skippedCount; }
 
 private:
     void begin();
     void finish();
+    void stepWalk();
+    void stepListed();
     // One file through the operation; true when it was a chosen file.
-    bool apply(const QString& folder, const QString& name, const QString& shown, bool selected);
+    bool apply(const QString& folder, const FolderEntry& entry, const QString& shown, bool selected);
+    void applyChosen(const QString& folder, const QString& name, const QString& shown);
     void rename(const QString& folder, const QString& name, const QString& shown, const QString& newName);
+    void skip(const QString& why, const QString& shown);
 
     KansixInputs m_in;
     QString m_folder;
@@ -95,4 +114,10 @@ private:
     bool m_stopped = false; // a failed copy ends the run
     int m_matchCount = 0;
     int m_copiedCount = 0;
+    int m_skippedCount = 0;
+    std::optional<FileSearch> m_search;
+    // Listed names that stand for more than their decoded text: every name
+    // of the folder that decodes to them, when one of those is not UTF-8.
+    QMap<QString, QList<FolderEntry>> m_undecodable;
+    QSet<QString> m_undecodableDone;
 };

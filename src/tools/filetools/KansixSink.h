@@ -19,6 +19,9 @@ public:
     // A message the user must acknowledge; error marks a failure that
     // stopped the run.
     virtual void message(const QString& text, bool error = false) = 0;
+    // A file the run left alone so as not to change what lies outside the
+    // folder, or could not reach by its name: a line for the output window.
+    virtual void skipped(const QString& line) = 0;
 };
 
 // Keeps everything, in order, for the command line and the tests.
@@ -34,6 +37,7 @@ public:
     void folderLine(const QString& line) override { folderLog << line; }
     void notice(const QString& text) override { notices << text; }
     void message(const QString& text, bool error = false) override { (error ? errors : messages) << text; }
+    void skipped(const QString& line) override { skips << line; }
 
     QStringList output;
     int outputClears = 0;
@@ -41,4 +45,5 @@ public:
     QStringList notices;
     QStringList messages;
     QStringList errors;
+    QStringList skips;
 };

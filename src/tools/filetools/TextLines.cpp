@@ -2,20 +2,63 @@
 
 #include <QFile>
 
+#include <cstring>
+
 #include <sys/stat.h>
 
 namespace {
 constexpr qsizetype kChunk = 64 * 1024;
 } // namespace
 
+namespace {
+
+constexpr quint64 kHighBits = 0x8080808080808080ull;
+
+// Any byte below 0x20 in a word of ASCII bytes.
+bool hasLowByte(quint64 w) { return ((w - 0x2020202020202020ull) & ~w & kHighBits) != 0; }
+// Any DEL (0x7F) in a word of ASCII bytes.
+bool hasDel(quint64 w)
+{
+    const quint64 x = w ^ 0x7F7F7F7F7F7F7F7Full;
+    return ((x - 0x0101010101010101ull) & ~x & kHighBits) != 0;
+}
+
+bool isControl(unsigned char b) { return (b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == 0x7F; }
+
+} // namespace
+
 void TextProber::feed(const char* data, qsizetype size)
 {
-    for (qsizetype i = 0; i < size; ++i) {
-        const unsigned char b = static_cast<unsigned char>(data[i]);
+    qsizetype i = 0;
+    while (i < size) {
+        // Plain ASCII text decides nothing: it is passed a word at a time.
+        if (m_need == 0 && m_head.size() >= 3) {
+            while (i + 8 <= size) {
+                quint64 w;
+                std::memcpy(&w, data + i, 8);
+                if ((w & kHighBits) != 0 || hasDel(w))
+                    break;
+                if (hasLowByte(w)) {
+                    bool plain = true;
+                    for (int k = 0; k < 8 && plain; ++k) {
+                        const unsigned char b = static_cast<unsigned char>(data[i + k]);
+                        plain = b == '\t' || b == '\n' || b == '\r' || b >= 0x20;
+                    }
+                    if (!plain)
+                        break;
+                }
+                i += 8;
+            }
+            if (i >= size)
+                break;
+        }
+        const unsigned char b = static_cast<unsigned char>(data[i++]);
         if (m_head.size() < 3)
             m_head.append(char(b));
         if (b == 0)
             m_nul = true;
+        if (isControl(b))
+            m_control = true;
         if (b < 0x80) {
             if (m_need > 0)
                 m_invalid = true, m_need = 0;
@@ -52,6 +95,7 @@ TextProbe TextProber::result() const
 {
     TextProbe probe;
     probe.hasNul = m_nul;
+    probe.hasControl = m_control;
     probe.bom = m_head.startsWith("\xEF\xBB\xBF");
     // A BOM promises UTF-8, but bytes that break the promise are Windows-1252.
     const bool utf8 = m_high && !m_invalid && m_need == 0;

@@ -25,6 +25,9 @@ struct TextProbe {
     TextEncoding encoding = TextEncoding::Windows1252;
     bool bom = false;    // starts with the UTF-8 byte order mark
     bool hasNul = false; // holds a NUL byte: a binary file
+    // Holds a control byte other than tab and the line ends, which a shown
+    // line drops: the text as read may then differ from the bytes.
+    bool hasControl = false;
 };
 
 // Fed the file's bytes in chunks of any size.
@@ -37,6 +40,7 @@ private:
     QByteArray m_head; // first bytes, for the BOM
     bool m_high = false;
     bool m_nul = false;
+    bool m_control = false;
     // UTF-8 validation carried across chunks.
     bool m_invalid = false;
     int m_need = 0;

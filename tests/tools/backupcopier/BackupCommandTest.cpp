@@ -187,4 +187,32 @@ TEST(BackupCommand, InterruptStopsAfterTheCurrentFileAndLeavesNoTemporaryFiles)
         EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
 }
 
+TEST(BackupCommand, NeverWritesThroughALinkAndClearsWhatAKilledRunLeft)
+{
+    TempDir source, dest, outside, home;
+    source.write(QStringLiteral("g.txt"), QByteArray(1500, 'g'));
+    source.write(QStringLiteral("sub/f.txt"), QByteArray("new"));
+    outside.write(QStringLiteral("f.txt"), QByteArray("old"));
+    const qint64 longAgo = QDateTime::currentSecsSinceEpoch() - 86400;
+    const struct timespec times[2] = {{time_t(longAgo), 0}, {time_t(longAgo), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(outside.file(QStringLiteral("f.txt"))).constData(), times, 0), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
+                        QFile::encodeName(dest.file(QStringLiteral("sub"))).constData()),
+              0);
+    dest.write(QStringLiteral(".g.txt.~Ab12Cd"), QByteArray("a killed run's copy"));
+
+    const CliRun run = backup({source.path(), dest.path()}, home.path());
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_EQ(run.lines.size(), 3) << run.lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(run.lines[0].startsWith(dest.file(QStringLiteral("g.txt")) + QStringLiteral("   ")));
+    EXPECT_FALSE(run.lines[0].contains(QStringLiteral("EI KOPIOITU")));
+    EXPECT_TRUE(run.lines[1].startsWith(dest.file(QStringLiteral("sub/f.txt")) + QStringLiteral("   ")));
+    EXPECT_TRUE(run.lines[1].endsWith(
+        QStringLiteral("   EI KOPIOITU: kohdekansiota ei voi luoda (polussa on symbolinen linkki)")))
+        << run.lines[1].toStdString();
+    EXPECT_EQ(run.lines[2], QStringLiteral("1 tiedostoa kopioitu, kaikkiaan  1 KB, 1 kopiointi epäonnistui"));
+    EXPECT_EQ(outside.read(QStringLiteral("f.txt")), QByteArray("old"));
+    EXPECT_EQ(filesBelow(dest.path()), QStringList{QStringLiteral("g.txt")});
+}
+
 } // namespace

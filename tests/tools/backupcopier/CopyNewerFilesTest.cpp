@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -437,6 +438,160 @@ TEST(CopyNewerFiles, UnreadableSourceFolderIsAFailureLine)
     EXPECT_EQ(run.failures[0],
               QStringLiteral("EI KOPIOITU: kansiota ei voi lukea (tiedostoa tai kansiota ei enää ole)"));
     EXPECT_EQ(run.failedPaths[0], job.source + QLatin1Char('/'));
+}
+
+TEST(CopyNewerFiles, ASourceThatChangesWhileCopiedIsCopiedAgainOrFails)
+{
+    const struct {
+        const char* what;
+        int changes; // passes after which another program writes to the source
+        bool ok;
+    } rows[] = {
+        {"left alone", 0, true},
+        {"written to once", 1, true},
+        {"written to while copied again", 2, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir source, dest;
+        source.write(QStringLiteral("loki.txt"), QByteArray(3000, 'a'));
+        setMTime(source.file(QStringLiteral("loki.txt")), kBase);
+        CopyJob job = jobFor(source, dest);
+        int passes = 0;
+        job.afterPass = [&](const QString& path, int pass) {
+            ++passes;
+            if (pass >= row.changes)
+                return;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write(QByteArray(500, char('b' + pass)));
+            file.close();
+            setMTime(path, kBase + 10000 * (pass + 1));
+        };
+        const Outcome run = runCopy(job);
+        EXPECT_EQ(passes, std::min(row.changes + 1, 2));
+        EXPECT_EQ(run.lines, QStringList{QStringLiteral("loki.txt")});
+        const QString copy = dest.file(QStringLiteral("backup/loki.txt"));
+        const qint64 sourceTime = mtimeOf(source.file(QStringLiteral("loki.txt")));
+        if (row.ok) {
+            EXPECT_TRUE(run.failures.isEmpty());
+            EXPECT_EQ(run.totals.copied, 1);
+            EXPECT_EQ(run.totals.copiedKB, qint64(3000 + 500 * row.changes) / 1000);
+            EXPECT_EQ(dest.read(QStringLiteral("backup/loki.txt")), source.read(QStringLiteral("loki.txt")));
+            EXPECT_EQ(mtimeOf(copy), sourceTime);
+            continue;
+        }
+        EXPECT_EQ(run.failures, QStringList{QStringLiteral("EI KOPIOITU EHJÄNÄ: muuttui kopioinnin aikana")});
+        EXPECT_EQ(run.totals.copied, 0);
+        EXPECT_EQ(run.totals.failed, 1);
+        EXPECT_EQ(run.totals.copiedKB, 0);
+        // The copy stands, but never with the source's time: the next run copies it.
+        EXPECT_TRUE(SourceIsNewer(sourceTime, mtimeOf(copy)));
+        job.afterPass = {};
+        const Outcome next = runCopy(job);
+        EXPECT_EQ(next.lines, QStringList{QStringLiteral("loki.txt")});
+        EXPECT_TRUE(next.failures.isEmpty());
+        EXPECT_EQ(dest.read(QStringLiteral("backup/loki.txt")), source.read(QStringLiteral("loki.txt")));
+        EXPECT_EQ(mtimeOf(copy), sourceTime);
+        EXPECT_TRUE(runCopy(job).lines.isEmpty());
+    }
+}
+
+TEST(CopyNewerFiles, NeverWritesThroughALinkInTheDestination)
+{
+    struct Row {
+        const char* what;
+        const char* sourceFile; // relative to the source
+        const char* link;       // placed below the destination root ...
+        const char* target;     // ... pointing here, relative to the outside folder ("" = the folder itself)
+        const char* note;
+    };
+    const Row rows[] = {
+        {"a linked folder where a subfolder goes", "sub/f.txt", "sub", "",
+         "EI KOPIOITU: kohdekansiota ei voi luoda (polussa on symbolinen linkki)"},
+        {"a linked folder higher up", "a/b/f.txt", "a", "",
+         "EI KOPIOITU: kohdekansiota ei voi luoda (polussa on symbolinen linkki)"},
+        {"a link to a file where the copy goes", "f.txt", "f.txt", "f.txt",
+         "EI KOPIOITU: vanhaa kopiota ei voi korvata (kohteessa on symbolinen linkki)"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TempDir source, dest, outside;
+        source.write(QLatin1String(row.sourceFile), QByteArray(2000, 'n'));
+        source.write(QStringLiteral("ok.txt"), QByteArray(1000, 'o'));
+        outside.write(QStringLiteral("f.txt"), QByteArray("outside"));
+        outside.write(QStringLiteral("b/f.txt"), QByteArray("outside"));
+        setMTime(outside.file(QStringLiteral("f.txt")), kBase - 1000000);
+        setMTime(outside.file(QStringLiteral("b/f.txt")), kBase - 1000000);
+        QDir().mkpath(dest.file(QStringLiteral("backup")));
+        const QString at = dest.file(QStringLiteral("backup/") + QLatin1String(row.link));
+        const QString to = outside.file(QLatin1String(row.target));
+        ASSERT_EQ(::symlink(QFile::encodeName(to).constData(), QFile::encodeName(at).constData()), 0);
+
+        for (int round = 0; round < 2; ++round) { // the same each time: never quietly up to date
+            const Outcome run = runCopy(jobFor(source, dest));
+            EXPECT_EQ(run.failedPaths, QStringList{QLatin1String(row.sourceFile)});
+            EXPECT_EQ(run.failures, QStringList{QString::fromUtf8(row.note)});
+            EXPECT_EQ(run.totals.failed, 1);
+            EXPECT_EQ(outside.read(QStringLiteral("f.txt")), QByteArray("outside"));
+            EXPECT_EQ(outside.read(QStringLiteral("b/f.txt")), QByteArray("outside"));
+            EXPECT_EQ(namesIn(outside.path()), (QStringList{QStringLiteral("b"), QStringLiteral("f.txt")}));
+            EXPECT_EQ(namesIn(outside.file(QStringLiteral("b"))), QStringList{QStringLiteral("f.txt")});
+            EXPECT_TRUE(QFileInfo(at).isSymLink());
+        }
+        EXPECT_EQ(dest.read(QStringLiteral("backup/ok.txt")), QByteArray(1000, 'o'));
+    }
+
+    // The destination root is the user's choice: a link there is followed.
+    TempDir source, dest, real;
+    source.write(QStringLiteral("sub/f.txt"), QByteArray("via the root"));
+    ASSERT_EQ(::symlink(QFile::encodeName(real.path()).constData(),
+                        QFile::encodeName(dest.file(QStringLiteral("root"))).constData()),
+              0);
+    CopyJob job = jobFor(source, dest, QStringLiteral("root"));
+    EXPECT_EQ(runCopy(job).lines, QStringList{QStringLiteral("sub/f.txt")});
+    EXPECT_EQ(real.read(QStringLiteral("sub/f.txt")), QByteArray("via the root"));
+}
+
+TEST(CopyNewerFiles, RemovesTheTemporaryFilesAKilledRunLeft)
+{
+    TempDir source, dest;
+    source.write(QStringLiteral("a.txt"), QByteArray("a"));
+    source.write(QStringLiteral("sub/b.txt"), QByteArray("b"));
+    source.write(QStringLiteral(".c.txt.~Qw12Er"), QByteArray("a temporary copy in the source"));
+    // What a killed run leaves, beside names that only look alike.
+    const QStringList stale{QStringLiteral("backup/.a.txt.~Ab12Cd"), QStringLiteral("backup/.x.~000000"),
+                            QStringLiteral("backup/sub/.b.txt.~zzZZ99")};
+    const QStringList kept{QStringLiteral("backup/.notes.~x"), QStringLiteral("backup/.a.txt.~Ab12C"),
+                           QStringLiteral("backup/a.txt.~Ab12Cd"), QStringLiteral("backup/.y.~Ab-2Cd")};
+    for (const QString& name : stale + kept)
+        dest.write(name, QByteArray("left over"));
+    QDir().mkpath(dest.file(QStringLiteral("backup/.kansio.~Ab12Cd")));
+    CopyJob job = jobFor(source, dest);
+    job.exclusions = QString(); // the source's temporary name is not excluded by its ".~"
+
+    const Outcome run = runCopy(job);
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("a.txt"), QStringLiteral("sub/b.txt")}));
+    for (const QString& name : stale)
+        EXPECT_FALSE(dest.exists(name)) << name.toStdString();
+    for (const QString& name : kept)
+        EXPECT_TRUE(dest.exists(name)) << name.toStdString();
+    EXPECT_TRUE(QFileInfo(dest.file(QStringLiteral("backup/.kansio.~Ab12Cd"))).isDir());
+
+    // While another run writes in a folder, its temporary files there are alive.
+    source.write(QStringLiteral("a.txt"), QByteArray("newer"));
+    setMTime(source.file(QStringLiteral("a.txt")), QDateTime::currentMSecsSinceEpoch() + 60000);
+    dest.write(QStringLiteral("backup/.d.txt.~Ab12Cd"), QByteArray("alive"));
+    const int other = ::open(QFile::encodeName(dest.file(QStringLiteral("backup"))).constData(), O_RDONLY);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_SH), 0);
+    EXPECT_EQ(runCopy(job).lines, QStringList{QStringLiteral("a.txt")});
+    EXPECT_EQ(dest.read(QStringLiteral("backup/.d.txt.~Ab12Cd")), QByteArray("alive"));
+    ::close(other);
+    source.write(QStringLiteral("a.txt"), QByteArray("newest"));
+    setMTime(source.file(QStringLiteral("a.txt")), QDateTime::currentMSecsSinceEpoch() + 120000);
+    EXPECT_EQ(runCopy(job).lines, QStringList{QStringLiteral("a.txt")});
+    EXPECT_FALSE(dest.exists(QStringLiteral("backup/.d.txt.~Ab12Cd")));
 }
 
 } // namespace

@@ -108,4 +108,49 @@ TEST(LayoutFileList, NewPagesWithTheirNumbersAtEveryResolution)
     }
 }
 
+TEST(LayoutFileList, LongNamesNeverRunIntoTheColumnsOrOffThePage)
+{
+    // Every character 20 pixels wide; the page 2000 wide: 90 characters of
+    // name fit on a line, 59 before the size column leave room for "1 Kt".
+    const TextWidth width = [](const QString& text) { return int(text.size()) * 20; };
+    const PrinterMetrics printer{300, 300, 3300, 2000};
+    const QString fits(59, u'a');
+    const QString reaches(70, u'b');
+    const QString wide = QString(90, u'c') + u"dd"_s;
+    const QList<PrintedFile> files{{fits, 500, QDate(2024, 3, 7)},
+                                   {reaches, 500, QDate(2024, 3, 7)},
+                                   {wide, 0, {}},
+                                   {u"e"_s, 500, QDate(2024, 3, 7)}};
+    const FileListLayout layout = LayoutFileList(u"/k"_s, files, printer, width);
+    QStringList drawn;
+    for (const PrintText& t : layout.texts)
+        drawn << u"%1,%2%3 %4"_s.arg(t.x).arg(t.y).arg(t.alignRight ? u"R"_s : QString()).arg(t.text);
+    EXPECT_EQ(drawn, (QStringList{
+                         u"200,40 /k"_s,
+                         u"200,190 "_s + fits,
+                         u"1500,190R 1 Kt"_s,
+                         u"1900,190R 7.3.2024"_s,
+                         u"200,240 "_s + reaches, // its size and date on the next line
+                         u"1500,290R 1 Kt"_s,
+                         u"1900,290R 7.3.2024"_s,
+                         u"200,340 "_s + QString(90, u'c'), // wider than the page: in two pieces
+                         u"200,390 dd"_s,
+                         u"200,440 e"_s,
+                         u"1500,440R 1 Kt"_s,
+                         u"1900,440R 7.3.2024"_s,
+                         u"170,490 4"_s,
+                     }));
+
+    // The extra lines of a file count for the page too.
+    const PrinterMetrics shortPage{300, 300, 400, 2000};
+    const FileListLayout paged =
+        LayoutFileList(u"/k"_s, {{reaches, 500, QDate(2024, 3, 7)}, {u"f"_s, 0, {}}}, shortPage, width);
+    QStringList pages;
+    for (const PrintText& t : paged.texts)
+        pages << u"%1 %2,%3 %4"_s.arg(t.page).arg(t.x).arg(t.y).arg(t.text.left(3));
+    EXPECT_EQ(pages, (QStringList{u"1 200,40 /k"_s, u"1 200,190 bbb"_s, u"1 1500,240 1 K"_s, u"1 1900,240 7.3"_s,
+                                  u"1 200,290 f"_s, u"2 400,40 2"_s, u"2 170,190 2"_s}));
+    EXPECT_EQ(paged.pages, 2);
+}
+
 } // namespace

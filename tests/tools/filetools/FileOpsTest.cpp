@@ -8,6 +8,7 @@
 #include <QFileInfo>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::TempDir;
 using namespace Qt::StringLiterals;
@@ -179,26 +180,63 @@ TEST(ReplaceInFile, ReportsChangedLinesAndNamesFilesLeftAlone)
     EXPECT_EQ(sink.messages, QStringList{QStringLiteral("Ei onnistu: c.txt")});
 }
 
-TEST(ReplaceInFile, WritesAtomicallyKeepingPermissionsAndLinks)
+TEST(ReplaceInFile, WritesAtomicallyKeepingPermissions)
 {
     TempDir dir;
     dir.write(QStringLiteral("run.sh"), "#!/bin/sh\necho abc\n");
     const QString script = dir.file(QStringLiteral("run.sh"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    // A second name for the old file shows it was replaced, not rewritten in place.
-    ASSERT_EQ(
-        ::link(QFile::encodeName(script).constData(), QFile::encodeName(dir.file(QStringLiteral("old"))).constData()),
-        0);
-    ASSERT_TRUE(QFile::link(script, dir.file(QStringLiteral("link.sh"))));
+    const quint64 before = inodeOf(script);
 
-    const ReplaceOutcome out =
-        ReplaceInFile(dir.file(QStringLiteral("link.sh")), {QStringLiteral("abc"), QStringLiteral("xyz"), false});
+    const ReplaceOutcome out = ReplaceInFile(script, {QStringLiteral("abc"), QStringLiteral("xyz"), false});
     EXPECT_EQ(out.status, ReplaceStatus::Changed);
     EXPECT_EQ(dir.read(QStringLiteral("run.sh")), QByteArray("#!/bin/sh\necho xyz\n"));
-    EXPECT_EQ(dir.read(QStringLiteral("old")), QByteArray("#!/bin/sh\necho abc\n"));
-    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("link.sh"))).isSymLink());
+    EXPECT_NE(inodeOf(script), before); // replaced whole, not rewritten in place
     EXPECT_TRUE(QFileInfo(script).permissions() & QFile::ExeOwner);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3); // no leftovers
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 1); // no leftovers
+}
+
+TEST(ReplaceInFile, LeavesLinksAndFilesWithOtherNamesAlone)
+{
+    enum Kind { LinkOut, LinkIn, SecondName };
+    const struct {
+        const char* what;
+        Kind kind;
+        ReplaceStatus status;
+        const char* note;
+    } cases[] = {
+        {"a link to a file outside the folder", LinkOut, ReplaceStatus::Link, "Linkki, jätetty ennalleen  (f.txt)"},
+        {"a link to a file beside it", LinkIn, ReplaceStatus::Link, "Linkki, jätetty ennalleen  (f.txt)"},
+        {"a file with a second name outside", SecondName, ReplaceStatus::HardLink,
+         "Tiedostolla on muitakin nimiä, jätetty ennalleen  (f.txt)"},
+    };
+    for (const auto& c : cases) {
+        for (const bool write : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (write ? ", written" : ", dry run"));
+            TempDir dir, outside;
+            outside.write(QStringLiteral("secret.txt"), "secret OLD line\n");
+            dir.write(QStringLiteral("real.txt"), "beside OLD\n");
+            const QString target =
+                c.kind == LinkIn ? dir.file(QStringLiteral("real.txt")) : outside.file(QStringLiteral("secret.txt"));
+            const QByteArray at = QFile::encodeName(dir.file(QStringLiteral("f.txt")));
+            if (c.kind == SecondName)
+                ASSERT_EQ(::link(QFile::encodeName(target).constData(), at.constData()), 0);
+            else
+                ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), at.constData()), 0);
+
+            const ReplaceOutcome out =
+                ReplaceInFile(dir.file(QStringLiteral("f.txt")), {u"OLD"_s, u"NEW"_s, false}, write);
+            EXPECT_EQ(out.status, c.status);
+            RecordingSink sink;
+            EXPECT_EQ(ReportReplacement(out, u"f.txt"_s, sink), 0);
+            EXPECT_EQ(sink.skips, QStringList{QString::fromUtf8(c.note)});
+            EXPECT_TRUE(sink.output.isEmpty());
+            EXPECT_EQ(outside.read(QStringLiteral("secret.txt")), QByteArray("secret OLD line\n"));
+            EXPECT_EQ(dir.read(QStringLiteral("real.txt")), QByteArray("beside OLD\n"));
+            EXPECT_EQ(QFileInfo(dir.file(QStringLiteral("f.txt"))).isSymLink(), c.kind != SecondName);
+            EXPECT_EQ(inodeOf(dir.file(QStringLiteral("f.txt"))) == inodeOf(target), c.kind == SecondName);
+        }
+    }
 }
 
 TEST(ReplaceInFile, DryRunChangesNothing)

@@ -3,7 +3,12 @@
 #include "support/CliRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using testsupport::TempDir;
 using namespace Qt::StringLiterals;
@@ -145,6 +150,47 @@ TEST(FilesCommand, LinesNumbersAndModifiedFiles)
     EXPECT_EQ(dir.read(u"A.TXT"_s), QByteArray("upper"));
     EXPECT_EQ(dir.read(u"a.txt"_s), QByteArray("lower"));
     EXPECT_EQ(dir.read(u"b.txt"_s), QByteArray("b"));
+}
+
+TEST(FilesCommand, NamesEveryFileItPassesByOnOneLineAndExitsOne)
+{
+    struct Row {
+        QStringList args;
+        QStringList lines;
+    };
+    const QString bad = u"Nimi ei ole UTF-8-muodossa, ohitettu  (\"B\\xE4d.TXT\")"_s;
+    const Row rows[] = {
+        {{u"replace"_s, u"--text"_s, u"OLD"_s, u"--new"_s, u"NEW"_s, u"--yes"_s},
+         {u"Linkki, jätetty ennalleen  (link.txt)"_s, u"NEW"_s, u"  (\"new\\nline.txt\")"_s, bad, u"1"_s}},
+        {{u"find"_s, u"--text"_s, u"old"_s},
+         {u"secret OLD line"_s, u"  (link.txt)"_s, u"OLD"_s, u"  (\"new\\nline.txt\")"_s, bad, u"2 riviä löytynyt"_s}},
+        {{u"lower"_s, u"--yes"_s}, {bad, u"Tehtävä suoritettu"_s}},
+        {{u"delete"_s, u"--yes"_s}, {bad, u"Tehtävä suoritettu"_s}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.join(u' ').toStdString());
+        TempDir home, dir, outside;
+        outside.write(u"secret.txt"_s, "secret OLD line\n");
+        ASSERT_TRUE(QFile::link(outside.file(u"secret.txt"_s), dir.file(u"link.txt"_s)));
+        dir.write(u"new\nline.txt"_s, "OLD\n");
+        const QByteArray badPath = QFile::encodeName(clean(dir)) + "/B\xE4"
+                                                                   "d.TXT";
+        const int fd = ::open(badPath.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "OLD\n", 4), 4);
+        ::close(fd);
+
+        QStringList args = row.args;
+        args.insert(1, dir.path());
+        const CliRun r = tiksu(home, args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.lines, row.lines);
+        EXPECT_EQ(outside.read(u"secret.txt"_s), QByteArray("secret OLD line\n"));
+        struct stat st {};
+        EXPECT_EQ(::stat(badPath.constData(), &st), 0);
+        EXPECT_EQ(st.st_size, 4);
+        ::unlink(badPath.constData());
+    }
 }
 
 } // namespace

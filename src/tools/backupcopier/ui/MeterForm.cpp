@@ -76,7 +76,32 @@ TMeterForm::TMeterForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MeterForm"));
     setWindowTitle(QStringLiteral("Raderiv3 tiedostokopiointi"));
+    createMenu();
 
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->addLayout(createFolderRows());
+    layout->addLayout(createOptionsRow());
+    layout->addLayout(createLastCopyRow());
+    ListBox1 = Named(new QListWidget, "ListBox1");
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(ListBox1, 1);
+    layout->addLayout(createCounters());
+    setCentralWidget(central);
+    resize(720, 480);
+
+    FormCreate();
+    // Connected after the settings are in: filling the boxes is not a change by the user.
+    connectControls();
+}
+
+// The walk's job ends with the window: the Worker cancels it and waits.
+TMeterForm::~TMeterForm() = default;
+
+void TMeterForm::createMenu()
+{
     const auto menuItem = [this](const char* name, const QString& caption) {
         QAction* action = menuBar()->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -89,8 +114,10 @@ TMeterForm::TMeterForm(QWidget* parent)
     Delete2 = menuItem("Delete2", QStringLiteral("Poista &Hakemistoon"));
     SamePath1 = menuItem("SamePath1", QStringLiteral("S&ama polku"));
     About1 = menuItem("About1", QStringLiteral("Ti&etoja"));
+}
 
-    auto* central = new QWidget(this);
+QGridLayout* TMeterForm::createFolderRows()
+{
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
@@ -112,7 +139,11 @@ TMeterForm::TMeterForm(QWidget* parent)
     grid->addWidget(ToFolder, 1, 1);
     grid->addWidget(btPath2, 1, 2);
     grid->setColumnStretch(1, 1);
+    return grid;
+}
 
+QHBoxLayout* TMeterForm::createOptionsRow()
+{
     SubBox = Named(new QCheckBox(QStringLiteral("Alikansiot mukaan")), "SubBox");
     SubBox->setChecked(true);
     edFile = Named(new QLineEdit(QStringLiteral("*.*")), "edFile");
@@ -134,7 +165,11 @@ TMeterForm::TMeterForm(QWidget* parent)
     options->addWidget(prevLabel);
     options->addWidget(edPrev);
     options->addStretch();
+    return options;
+}
 
+QHBoxLayout* TMeterForm::createLastCopyRow()
+{
     DTPicker1 = Named(new QDateTimeEdit, "DTPicker1");
     DTPicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
     DTPicker1->setCalendarPopup(true);
@@ -155,10 +190,11 @@ TMeterForm::TMeterForm(QWidget* parent)
     last->addWidget(lbTime);
     last->addStretch();
     last->addWidget(btCopy);
+    return last;
+}
 
-    ListBox1 = Named(new QListWidget, "ListBox1");
-    ListBox1->setUniformItemSizes(true);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+QHBoxLayout* TMeterForm::createCounters()
+{
     lblNumberFound = Named(new QLabel(QStringLiteral("Tiedostoja kopioitu...")), "lblNumberFound");
     lblElapsed = Named(new QLabel, "lblElapsed");
     auto* counters = new QHBoxLayout;
@@ -167,20 +203,11 @@ TMeterForm::TMeterForm(QWidget* parent)
     counters->addWidget(lblElapsed);
     lblNumberFound->hide();
     lblElapsed->hide();
+    return counters;
+}
 
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addLayout(grid);
-    layout->addLayout(options);
-    layout->addLayout(last);
-    layout->addWidget(ListBox1, 1);
-    layout->addLayout(counters);
-    setCentralWidget(central);
-    resize(720, 480);
-
-    FormCreate();
-
-    // Connected after the settings are in: filling the boxes is not a change by the user.
+void TMeterForm::connectControls()
+{
     connect(btCopy, &QPushButton::clicked, this, &TMeterForm::btCopyClick);
     connect(btPath, &QPushButton::clicked, this, &TMeterForm::btPathClick);
     connect(btPath2, &QPushButton::clicked, this, &TMeterForm::btPath2Click);
@@ -194,14 +221,6 @@ TMeterForm::TMeterForm(QWidget* parent)
     connect(Delete2, &QAction::triggered, this, &TMeterForm::Delete2Click);
     connect(SamePath1, &QAction::triggered, this, &TMeterForm::SamePath1Click);
     connect(About1, &QAction::triggered, this, &TMeterForm::About1Click);
-}
-
-TMeterForm::~TMeterForm()
-{
-    // The program is ending: the walk stops after its current file.
-    CancelCopy = true;
-    if (m_worker.joinable())
-        m_worker.join();
 }
 
 void TMeterForm::FormCreate()
@@ -289,45 +308,29 @@ void TMeterForm::btCopyClick()
     job.subfolders = SubBox->isChecked();
     m_runSource = source;
     m_runDestination = destination;
-    CancelCopy = false;
     btCopy->setEnabled(false);
-    m_worker = std::thread([this, job] {
-        CopyTotals totals;
-        {
-            CopyWalk walk(job, &CancelCopy);
-            walk.onLine = [this](const CopyLine& line) { queueLine(line); };
-            while (walk.step()) {
-            }
-            totals = walk.totals();
-        }
-        QMetaObject::invokeMethod(
-            this, [this, totals] { walkEnded(totals); }, Qt::QueuedConnection);
-    });
+    m_worker.start(
+        [this, job](const WorkControl& work) {
+            CopyWalk walk(job, [&work] { return work.cancelled(); });
+            std::vector<CopyLine> batch;
+            walk.onLine = [&batch](const CopyLine& line) { batch.push_back(line); };
+            // The list takes the lines a batch at a time, as they reach the disk.
+            const auto hand = [&] {
+                if (batch.empty())
+                    return;
+                work.post([this, lines = std::move(batch)] { addLines(lines); });
+                batch.clear();
+            };
+            while (walk.step())
+                hand();
+            hand();
+            return walk.totals();
+        },
+        [this](const CopyTotals& totals) { walkEnded(totals); });
 }
 
-// On the walk's thread: the window takes the waiting lines on its next turn.
-void TMeterForm::queueLine(const CopyLine& line)
+void TMeterForm::addLines(const std::vector<CopyLine>& lines)
 {
-    bool first = false;
-    {
-        const std::lock_guard<std::mutex> lock(m_linesLock);
-        first = m_lines.empty();
-        m_lines.push_back(line);
-    }
-    if (first)
-        QMetaObject::invokeMethod(
-            this, [this] { takeLines(); }, Qt::QueuedConnection);
-}
-
-void TMeterForm::takeLines()
-{
-    std::vector<CopyLine> lines;
-    {
-        const std::lock_guard<std::mutex> lock(m_linesLock);
-        lines.swap(m_lines);
-    }
-    if (lines.empty())
-        return;
     for (const CopyLine& line : lines) {
         auto* item = new QListWidgetItem(CopyLineText(line));
         if (!line.ok)
@@ -339,8 +342,6 @@ void TMeterForm::takeLines()
 
 void TMeterForm::walkEnded(const CopyTotals& totals)
 {
-    m_worker.join();
-    takeLines();
     const CopyRunEnd end =
         FinishCopyRun(totals, m_started.elapsed(), m_history, m_runSource, m_runDestination, m_now());
     lblNumberFound->setText(end.summary.counter);
@@ -439,7 +440,7 @@ void TMeterForm::Clear1Click()
     lblElapsed->hide();
 }
 
-void TMeterForm::Abort1Click() { CancelCopy = true; }
+void TMeterForm::Abort1Click() { m_worker.cancel(); }
 
 void TMeterForm::removeFromHistory(HistoryBox box)
 {

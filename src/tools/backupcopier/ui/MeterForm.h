@@ -1,6 +1,7 @@
 #pragma once
 // The backup copier Raderiv3: copies new and changed files from a remembered source folder to a destination.
 
+#include "core/Worker.h"
 #include "tools/backupcopier/CopierHistory.h"
 #include "tools/backupcopier/CopyNewerFiles.h"
 
@@ -8,23 +9,22 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 
-#include <atomic>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// Made once for the program's life; closing only hides it. The walk runs on a
-// thread of its own, so the window answers (and "&Peruuta" works) while a
+// Made once for the program's life; closing only hides it. The walk runs on
+// the core Worker, so the window answers (and "&Peruuta" works) while a
 // large file is being copied; its lines come back to the window in batches.
 class TMeterForm : public QMainWindow {
     Q_OBJECT
@@ -47,7 +47,7 @@ public:
     void About1Click();
 
     // True from "&Kopioi" until the run's summary is shown.
-    bool copying() const { return m_worker.joinable(); }
+    bool copying() const { return m_worker.busy(); }
     QString settingsPath() const { return m_settingsPath; }
     // The local time; tests may replace it.
     void setNowSource(std::function<QDateTime()> now) { m_now = std::move(now); }
@@ -60,10 +60,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The window's controls, group by group.
+    void createMenu();
+    QGridLayout* createFolderRows();
+    QHBoxLayout* createOptionsRow();
+    QHBoxLayout* createLastCopyRow();
+    QHBoxLayout* createCounters();
+    void connectControls();
+
     void FormCreate();
     void SaveCopierSettings();
-    void queueLine(const CopyLine& line);
-    void takeLines();
+    void addLines(const std::vector<CopyLine>& lines);
     void walkEnded(const CopyTotals& totals);
     void showLastCopy(const LastCopy& copy);
     void clearLastCopy();
@@ -77,14 +84,11 @@ private:
     QString m_fromDir; // the folder dialogs' starting folders
     QString m_toDir;
 
-    // The run in progress.
-    std::thread m_worker;
-    std::atomic<bool> CancelCopy{false};
+    // The run in progress; "&Peruuta" cancels the worker's job.
+    Worker m_worker;
     QElapsedTimer m_started;
     QString m_runSource;
     QString m_runDestination;
-    std::mutex m_linesLock;
-    std::vector<CopyLine> m_lines; // reached the disk, waiting for the list
 
     QComboBox* FromBox = nullptr;
     QPushButton* btPath = nullptr;

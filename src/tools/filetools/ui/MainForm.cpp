@@ -79,7 +79,36 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     auto* central = new QWidget(this);
     m_views = new FolderViews(central, "DriveComboBox", "DirectoryListBox", "FileList", "lbFiles");
     m_views->list()->setToolTip(QStringLiteral("Select files with shift and ctrl, double click to edit name"));
+    createOperationButtons(central);
+    createSearchInputs(central);
 
+    auto* left = new QVBoxLayout;
+    left->addWidget(m_views->drives());
+    left->addWidget(m_views->tree(), 1);
+    left->addWidget(gbOperations);
+    left->addWidget(lbSearchStr);
+    left->addWidget(edString);
+    left->addWidget(lbDate);
+    left->addWidget(DTPicker1);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 2);
+    top->addWidget(m_views->list(), 3);
+
+    auto* main = new QVBoxLayout(central);
+    main->addLayout(top, 1);
+    main->addLayout(createBottomPanel(central));
+    setCentralWidget(central);
+    resize(740, 740);
+
+    connectControls();
+    FormCreate();
+    paintButtons(KansixOperation::Find);
+    connect(cbxLbls, &QComboBox::currentTextChanged, this, &TMainForm::cbxLblsChange);
+}
+
+void TMainForm::createOperationButtons(QWidget* central)
+{
     gbOperations = Named(new QGroupBox(QStringLiteral("Toiminnot"), central), "gbOperations");
     gbOperations->setToolTip(QStringLiteral("Alihakemistot mahdollisia ensi ryhmässä"));
     auto* ops = new QVBoxLayout(gbOperations);
@@ -96,7 +125,10 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
         m_buttons << rb;
     }
     m_buttons.first()->setChecked(true);
+}
 
+void TMainForm::createSearchInputs(QWidget* central)
+{
     lbSearchStr = Named(new QLabel(QStringLiteral("Hakumerkkijono"), central), "lbSearchStr");
     edString = Named(new QLineEdit(central), "edString");
     lbSearchStr->setBuddy(edString);
@@ -115,21 +147,10 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     }
     lbDate->hide();
     DTPicker1->hide();
+}
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(m_views->drives());
-    left->addWidget(m_views->tree(), 1);
-    left->addWidget(gbOperations);
-    left->addWidget(lbSearchStr);
-    left->addWidget(edString);
-    left->addWidget(lbDate);
-    left->addWidget(DTPicker1);
-
-    auto* top = new QHBoxLayout;
-    top->addLayout(left, 2);
-    top->addWidget(m_views->list(), 3);
-
-    // The bottom panel.
+QGridLayout* TMainForm::createBottomPanel(QWidget* central)
+{
     auto* bottom = new QGridLayout;
     auto* lbChoose = new QLabel(QStringLiteral("Valitse tiedostot tai tarkennintyyppi"), central);
     auto* lbMasks = new QLabel(QStringLiteral("Tarkentimet"), central);
@@ -156,13 +177,11 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
         buttons->addWidget(b);
     bottom->addLayout(buttons, 3, 0, 1, 3);
     bottom->setColumnStretch(2, 1);
+    return bottom;
+}
 
-    auto* main = new QVBoxLayout(central);
-    main->addLayout(top, 1);
-    main->addLayout(bottom);
-    setCentralWidget(central);
-    resize(740, 740);
-
+void TMainForm::connectControls()
+{
     m_stepTimer.setSingleShot(true);
     m_stepTimer.setInterval(0);
     connect(&m_stepTimer, &QTimer::timeout, this, &TMainForm::stepRun);
@@ -174,10 +193,6 @@ TMainForm::TMainForm(TForm3* output, TForm2* replace, QWidget* parent)
     connect(m_views, &FolderViews::fileClicked, this, &TMainForm::FileListClick);
     connect(m_views, &FolderViews::fileDoubleClicked, this, &TMainForm::FileEdit);
     connect(m_views, &FolderViews::folderChanged, this, [this](const QString& f) { m_output->setPrintFolder(f); });
-
-    FormCreate();
-    paintButtons(KansixOperation::Find);
-    connect(cbxLbls, &QComboBox::currentTextChanged, this, &TMainForm::cbxLblsChange);
 }
 
 TMainForm::~TMainForm() = default;
@@ -329,9 +344,14 @@ void TMainForm::btOkClick()
     case K::Numbers:
         go = true;
         break;
-    case K::Lines:
-        in.lineNumber = edString->text().toInt(&go);
+    case K::Lines: {
+        QString why;
+        in.lineNumber = ReadLineNumber(edString->text(), why);
+        go = why.isEmpty();
+        if (!go)
+            MessagePort::warn(why);
         break;
+    }
     case K::ModDte:
         in.after = DTPicker1->dateTime();
         refreshList();
@@ -451,6 +471,14 @@ void TMainForm::message(const QString& text, bool error)
         MessagePort::warn(text);
 }
 
+void TMainForm::skipped(const QString& line)
+{
+    // Operations that keep the output window hidden show it for these lines.
+    if (m_output->isHidden())
+        clearOutput();
+    m_output->addLine(line);
+}
+
 void TMainForm::PrintFileList()
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -464,11 +492,14 @@ void TMainForm::PrintFileList()
     }
     QFont font = painter.font();
     font.setPointSize(9);
+    // Letters as they are: a ligature would read back as another character.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     painter.setFont(font);
     const QString dir = folder();
-    const PrinterMetrics metrics{printer.logicalDpiX(), printer.logicalDpiY(), printer.height()};
-    const FileListLayout layout = LayoutFileList(dir, ReadPrintedFiles(dir, m_views->listedNames()), metrics);
+    const PrinterMetrics metrics{printer.logicalDpiX(), printer.logicalDpiY(), printer.height(), printer.width()};
     const QFontMetrics fm = painter.fontMetrics();
+    const FileListLayout layout = LayoutFileList(dir, ReadPrintedFiles(dir, m_views->listedNames()), metrics,
+                                                 [&fm](const QString& text) { return fm.horizontalAdvance(text); });
     int page = 1;
     for (const PrintText& t : layout.texts) {
         for (; page < t.page; ++page)

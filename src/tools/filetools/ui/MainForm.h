@@ -13,6 +13,7 @@ class FolderViews;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,6 +70,13 @@ private:
     void folderLine(const QString& line) override;
     void notice(const QString& text) override;
     void message(const QString& text, bool error) override;
+    void skipped(const QString& line) override;
+
+    // The window's controls, group by group.
+    void createOperationButtons(QWidget* central);
+    void createSearchInputs(QWidget* central);
+    QGridLayout* createBottomPanel(QWidget* central);
+    void connectControls();
 
     void FormCreate();
     void SaveFileToolsSettings();

@@ -432,4 +432,25 @@ TEST_F(MeterFormTest, AboutBoxNamesTheProgramAndItsContacts)
     EXPECT_TRUE(waitFor([&] { return alive.isNull(); }, 5000));
 }
 
+TEST_F(MeterFormTest, ClosingTheProgramMidRunStopsTheWalkAndLeavesNoTemporaryFiles)
+{
+    TempDir tree, target;
+    constexpr int kFiles = 500;
+    for (int i = 0; i < kFiles; ++i)
+        tree.write(QStringLiteral("t%1.txt").arg(i, 4, 10, QLatin1Char('0')), QByteArray(1200, 'x'));
+    TMeterForm& form = open();
+    fromBox()->setEditText(tree.path());
+    toFolder()->setEditText(target.path());
+    child<QPushButton>("btCopy")->click();
+    ASSERT_TRUE(form.copying());
+    // Some lines reach the list through the event loop while the walk goes on.
+    ASSERT_TRUE(waitFor([&] { return !listLines().isEmpty() || !form.copying(); }));
+    const QStringList shown = listLines();
+    delete m_form.data(); // the window goes with the program; its walk stops and is waited for
+    const QStringList copied = filesBelow(target.path());
+    EXPECT_GE(copied.size(), shown.size()); // every listed copy is there
+    for (const QString& name : copied)
+        EXPECT_FALSE(name.startsWith(QLatin1Char('.'))) << name.toStdString();
+}
+
 } // namespace

@@ -597,4 +597,118 @@ TEST_F(KansixForm, HelperWindowsKeepTheirPlaces)
     }
 }
 
+TEST_F(KansixForm, PrintedListReadsAsTheWindowShowsIt)
+{
+    const QString longName = u"kesäkuvat_järvellä_ja_mökillä_vuonna_2024_hyvin_pitkä_nimi.jpeg"_s;
+    const struct {
+        QString name;
+        qint64 size;
+        QString size_text;
+    } files[] = {
+        {u"a.txt"_s, 500, u"1 Kt"_s},
+        {longName, 2499500, u"2 500 Kt"_s},
+        {u"tyhjä.txt"_s, 0, QString()},
+        {u"Zeta.dat"_s, 1234567000, u"1 234 567 Kt"_s},
+    };
+    for (const auto& f : files) {
+        QFile file(work.file(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(f.size));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 3, 7), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    TMainForm& f = open();
+    const QString pdf = home.file(u"list.pdf"_s);
+    Dialogs::setNextPrint(true, pdf);
+    button("rbPrint")->click();
+    QStringList lines = testsupport::PdfLines(pdf);
+    lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+    ASSERT_EQ(lines.size(), 1 + 4 + 1 + 1) << lines.join(u'\n').toStdString(); // the long name takes two lines
+    EXPECT_EQ(lines.first().trimmed(), f.folder());
+    EXPECT_EQ(lines.last().trimmed(), u"4"_s);
+    // In the list's order: every name whole, with its size and date after it,
+    // each on a line of its own or on the next one when the name is long.
+    QStringList rows = lines.mid(1, lines.size() - 2);
+    const qsizetype nameColumn = rows.first().indexOf(u"a.txt"_s);
+    qsizetype sizeEnd = -1;
+    qsizetype dateEnd = -1;
+    for (const QString& name : f.views()->listedNames()) {
+        SCOPED_TRACE(name.toStdString());
+        const auto* file =
+            std::find_if(std::begin(files), std::end(files), [&](const auto& x) { return x.name == name; });
+        ASSERT_NE(file, std::end(files));
+        ASSERT_FALSE(rows.isEmpty());
+        QString text = rows.takeFirst();
+        EXPECT_EQ(text.indexOf(name), nameColumn) << text.toStdString();
+        if (file->size == 0) {
+            EXPECT_EQ(text.simplified(), name);
+            continue;
+        }
+        if (text.simplified() == name) // the size and the date moved to the next line
+            text = rows.takeFirst();
+        else
+            text.replace(nameColumn, name.size(), QString(name.size(), u' '));
+        EXPECT_EQ(text.simplified(), file->size_text + u" 7.3.2024"_s);
+        // Right-aligned columns end where they end on every line.
+        const qsizetype sizeAt = text.indexOf(file->size_text) + file->size_text.size();
+        const qsizetype dateAt = text.indexOf(u"7.3.2024"_s) + 8;
+        if (sizeEnd < 0)
+            sizeEnd = sizeAt, dateEnd = dateAt;
+        EXPECT_NEAR(sizeAt, sizeEnd, 1);
+        EXPECT_NEAR(dateAt, dateEnd, 1);
+        EXPECT_GT(text.indexOf(u"7.3.2024"_s), sizeAt);
+    }
+    EXPECT_TRUE(rows.isEmpty());
+}
+
+TEST_F(KansixForm, ALineNumberThatCannotBeOneSaysWhy)
+{
+    work.write(u"f.txt"_s, "1\n2\n");
+    TMainForm& f = open();
+    button("rbLines")->click();
+    const struct {
+        QString typed;
+        QString message;
+    } rows[] = {
+        {u"abc"_s, u"Rivinumero ei ole kokonaisluku: abc"_s},
+        {u"2,5"_s, u"Rivinumero ei ole kokonaisluku: 2,5"_s},
+        {u"99999999999"_s, u"Rivinumero on liian suuri: 99999999999"_s},
+        {u"  "_s, u"Anna rivinumero"_s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed.toStdString());
+        messages.clear();
+        output->hide();
+        child<QLineEdit>("edString")->setText(row.typed);
+        runOk();
+        EXPECT_EQ(messages.texts(), QStringList{row.message});
+        EXPECT_FALSE(output->isVisible());
+        EXPECT_TRUE(notices.isEmpty());
+        EXPECT_FALSE(f.running());
+    }
+    messages.clear();
+    child<QLineEdit>("edString")->setText(u" 2 "_s);
+    runOk();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_EQ(output->lines(), QStringList{u"2: 2"_s});
+}
+
+TEST_F(KansixForm, ReplaceNamesALinkAndLeavesWhatItPointsToAlone)
+{
+    TempDir outside;
+    outside.write(u"secret.txt"_s, "secret OLD line\n");
+    work.write(u"plain.txt"_s, "plain OLD\n");
+    ASSERT_TRUE(QFile::link(outside.file(u"secret.txt"_s), work.file(u"link.txt"_s)));
+    open();
+    button("rbReplace")->click();
+    replace->findChild<QLineEdit*>(u"edOldStr"_s)->setText(u"OLD"_s);
+    replace->findChild<QLineEdit*>(u"edNewStr"_s)->setText(u"NEW"_s);
+    runOk();
+    EXPECT_EQ(output->lines(),
+              (QStringList{u"Linkki, jätetty ennalleen  (link.txt)"_s, u"plain NEW"_s, u"  (plain.txt)"_s, u"1"_s}));
+    EXPECT_TRUE(output->isVisible());
+    EXPECT_EQ(outside.read(u"secret.txt"_s), QByteArray("secret OLD line\n"));
+    EXPECT_TRUE(QFileInfo(work.file(u"link.txt"_s)).isSymLink());
+    EXPECT_EQ(work.read(u"plain.txt"_s), QByteArray("plain NEW\n"));
+}
+
 } // namespace
