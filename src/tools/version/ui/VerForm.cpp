@@ -54,9 +54,16 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     RadioButton3 = Named(new QRadioButton(m_servers[2].name, central), "RadioButton3");
     int id = 0;
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) {
+        // A server the build and the settings left unset cannot be chosen.
+        r->setEnabled(!m_servers[id].folder.isEmpty());
         group->addButton(r, id++);
         radios->addWidget(r);
     }
+    // With no server at all there is nothing to choose between.
+    const bool anyServer = AnyServerSet(m_servers);
+    lbServer->setVisible(anyServer);
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+        r->setVisible(anyServer);
     radios->addStretch();
     v->addLayout(radios);
     v->addSpacing(6);
@@ -154,7 +161,10 @@ void TVerForm::RadioButtonClick(int index)
         return;
     m_chosen = index;
     showServer();
-    lbResult->hide();
+    // What the other server said is no answer of this one.
+    for (QWidget* line : {static_cast<QWidget*>(lbResult), static_cast<QWidget*>(lbNewVersion),
+                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(lbArchive)})
+        line->hide();
     // Empties the status line and returns the gauge to 0; no new check.
     m_check->setServer(m_servers[m_chosen]);
 }

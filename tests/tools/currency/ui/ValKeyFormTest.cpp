@@ -3,7 +3,7 @@
 #include "tools/currency/ui/LoadForm.h"
 
 #include "RatesFixtures.h"
-#include "TestHttpServer.h"
+#include "RawHttpServer.h"
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
@@ -302,7 +302,7 @@ TEST_F(ValKeyFormTest, RatesFetchedFromAServerInEitherFormatFillTheBoxes)
     };
     for (const auto& row : rows) {
         const QByteArray answer = HttpAnswer(row.body);
-        TestHttpServer server(answer);
+        RawHttpServer server(answer);
         open();
         fetchRates(server.url(QStringLiteral("/kurssit")));
         for (const auto& [code, rate] : row.rates)
@@ -325,7 +325,7 @@ TEST_F(ValKeyFormTest, RatesFetchedFromAServerInEitherFormatFillTheBoxes)
 TEST_F(ValKeyFormTest, AnErrorPageChangesNoRateAndTheStatusBarSaysSo)
 {
     const QByteArray answer = HttpAnswer(TextRatesBody(), "404 Not Found");
-    TestHttpServer server(answer);
+    RawHttpServer server(answer);
     open();
     fetchRates(server.url(QStringLiteral("/poissa")));
     EXPECT_EQ(rateBox("USD")->text(), QStringLiteral("1.5"));
@@ -343,7 +343,7 @@ TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
     // "Peruuta" while the server holds the connection open.
     QByteArray held = "HTTP/1.0 200 OK\r\n\r\n";
     held += QByteArray(3000 - held.size(), 'k');
-    TestHttpServer server(held, TestHttpServer::Mode::AnswerAndHold);
+    RawHttpServer server(held, RawHttpServer::Mode::AnswerAndHold);
     url->setText(server.url(QStringLiteral("/k")));
     m_form->GetRates1Click();
     EXPECT_EQ(text("lbRefresh"), QStringLiteral("Ladataan ..."));
@@ -388,7 +388,7 @@ TEST_F(ValKeyFormTest, EscapeCancelsARunningDownloadThenClosesTheWindow)
     m_dir.write(QStringLiteral("Valuta.txt"), "vanha");
     QByteArray held = "HTTP/1.0 200 OK\r\n\r\n";
     held += QByteArray(3000 - held.size(), 'k');
-    TestHttpServer server(held, TestHttpServer::Mode::AnswerAndHold);
+    RawHttpServer server(held, RawHttpServer::Mode::AnswerAndHold);
     child<QLineEdit>(QStringLiteral("edUrl"))->setText(server.url(QStringLiteral("/k")));
     m_form->GetRates1Click();
     TLoadForm* load = m_form->loadForm();
