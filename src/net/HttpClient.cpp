@@ -108,6 +108,7 @@ bool HttpClient::start(const QUrl& address, const QString& targetPath, const Htt
     m_ending = false;
     m_limits = limits;
     m_result = {};
+    m_discarded = 0;
 
     QUrl url = address;
     const bool usable = isWebAddress(url);
@@ -183,18 +184,13 @@ void HttpClient::onMetaData()
     if (!m_reply || m_ending)
         return;
     alive();
-    const int status = statusCode();
-    // A redirect's own headers say nothing about the final answer.
-    if (status >= 300 && status < 400)
+    // An error page is let run to its end (the reply reports its status
+    // then); only an answer of 200 is measured against the bound here.
+    if (statusCode() != 200)
         return;
-    if (status != 0 && status != 200) {
-        // An error page is no answer; there is no need to wait for it.
-        fail(HttpFailure::Status, m_reply->errorString(), status);
-        return;
-    }
     const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
-        fail(HttpFailure::TooLarge, QStringLiteral("announced %1 bytes").arg(length.toLongLong()), status);
+        fail(HttpFailure::TooLarge, QStringLiteral("announced %1 bytes").arg(length.toLongLong()), 200);
 }
 
 void HttpClient::readAvailable()
@@ -202,13 +198,18 @@ void HttpClient::readAvailable()
     if (!m_reply || m_ending)
         return;
     alive();
-    if (statusCode() != 200) {
-        m_reply->readAll(); // the body of a redirect is not the answer
-        return;
-    }
+    const int status = statusCode();
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty())
         return;
+    if (status != 200) {
+        // A redirect's body or an error page is not the answer; an endless one still ends.
+        m_discarded += chunk.size();
+        if (m_discarded > m_limits.maxBytes)
+            fail(HttpFailure::Status, QStringLiteral("error page of more than %1 bytes").arg(m_limits.maxBytes),
+                 status);
+        return;
+    }
     m_result.bytes += chunk.size();
     if (m_result.bytes > m_limits.maxBytes) {
         fail(HttpFailure::TooLarge, QStringLiteral("more than %1 bytes").arg(m_limits.maxBytes), 200);

@@ -101,6 +101,7 @@ private:
     QTimer m_silence;
     QTimer m_deadline;
     HttpResult m_result;
+    qint64 m_discarded = 0; // bytes of redirects and error pages
     bool m_running = false;
     bool m_ending = false;
 };
