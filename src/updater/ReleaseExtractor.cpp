@@ -162,12 +162,14 @@ bool ReleaseExtractor::adopt(zip_t* zip, const QString& name)
     m_archive = new Archive{zip};
     m_count = zip_get_num_entries(zip, 0);
     const QString damaged = m_count < 0 ? name : damage();
-    if (damaged.isEmpty())
+    if (m_count > 0 && damaged.isEmpty())
         return true;
     zip_discard(zip);
     m_archive->zip = nullptr;
+    // An archive of nothing is no release either (a file cut to nothing reads as one).
+    m_openError = m_count == 0 ? QStringLiteral("Zip-tiedostossa ei ole yhtään tiedostoa")
+                               : QStringLiteral("Zip-tiedosto on vioittunut (%1); mitään ei purettu").arg(damaged);
     m_count = 0;
-    m_openError = QStringLiteral("Zip-tiedosto on vioittunut (%1); mitään ei purettu").arg(damaged);
     return false;
 }
 
@@ -176,7 +178,7 @@ bool ReleaseExtractor::open(const QString& zipPath)
     if (m_archive || !prepareTarget())
         return false;
     int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* zip = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
     if (!zip) {
         m_openError = QStringLiteral("Zip-tiedostoa ei voi avata: ") + zipPath;
         return false;
@@ -192,7 +194,7 @@ bool ReleaseExtractor::openBytes(const QByteArray& bytes)
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(m_source.constData(), zip_uint64_t(m_source.size()), 0, &error);
-    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
     zip_error_fini(&error);
     if (!zip) {
         if (source)

@@ -67,9 +67,9 @@ QList<ReleaseServer> ReleaseServers(const QString& settingsIni)
 int ServerChoiceIndex(const QList<ReleaseServer>& servers, const QString& storedName)
 {
     int chosen = servers.size() >= 2 ? 1 : 0;
-    if (servers.size() >= 1 && storedName == servers[0].name)
+    if (!storedName.isEmpty() && servers.size() >= 1 && storedName == servers[0].name)
         chosen = 0;
-    else if (servers.size() >= 3 && storedName == servers[2].name)
+    else if (!storedName.isEmpty() && servers.size() >= 3 && storedName == servers[2].name)
         chosen = 2;
     // A server without a folder cannot be asked; another that has one is.
     if (chosen < servers.size() && servers[chosen].folder.isEmpty())

@@ -246,12 +246,13 @@ void TValKeyForm::buildMenu()
     connect(Help1, &QAction::triggered, this, &TValKeyForm::Help1Click);
 }
 
-// What the user types goes to the service; what the service changes shows here.
+// What the boxes hold goes to the service; what the service changes shows
+// here. A box is set only when its text differs, so nothing goes round.
 void TValKeyForm::connectRates()
 {
     for (int i = 0; i < kCurrencyCount; ++i)
-        connect(m_rateBoxes[i], &QLineEdit::textEdited, this, [this, i](const QString& text) { m_rates->setRate(i, text); });
-    connect(edUrl, &QLineEdit::textEdited, m_rates, &RatesService::setUrl);
+        connect(m_rateBoxes[i], &QLineEdit::textChanged, this, [this, i](const QString& text) { m_rates->setRate(i, text); });
+    connect(edUrl, &QLineEdit::textChanged, m_rates, &RatesService::setUrl);
     connect(cbUpdate, &QCheckBox::toggled, m_rates, &RatesService::setUpdateOnOpen);
     connect(m_rates, &RatesService::ratesChanged, this, &TValKeyForm::showRates);
     connect(m_rates, &RatesService::urlChanged, edUrl, [this](const QString& url) {

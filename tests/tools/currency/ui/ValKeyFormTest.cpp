@@ -477,13 +477,15 @@ TEST_F(ValKeyFormTest, ARateWhoseSumCannotBeShownSaysTheNumberIsTooLarge)
 {
     open();
     typeAmount(QStringLiteral("10"));
-    const QString kept = sum("USD");
+    const QString usd = sum("USD");
+    const QString gbp = sum("GBP");
     rateBox("GBP")->clear();
     QTest::keyClicks(rateBox("GBP"), QStringLiteral("1e300"));
     typeAmount(QStringLiteral("20"));
     EXPECT_EQ(m_messages.texts().value(0), QStringLiteral("Liian iso luku"));
-    EXPECT_EQ(sum("USD"), kept);
-    EXPECT_EQ(sum("GBP"), QString());
+    // The sums stay as they were, none of them left empty.
+    EXPECT_EQ(sum("USD"), usd);
+    EXPECT_EQ(sum("GBP"), gbp);
 }
 
 TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
