@@ -174,6 +174,7 @@ RatesPage parseReferenceXml(const QByteArray& body)
         page.outcome = RatesPage::Outcome::BrokenXml;
         page.rates.clear();
         page.date.clear();
+        page.badRate.clear();
         return page;
     }
     return finish(page);
