@@ -31,20 +31,9 @@ template <typename T> T* Reserved(T* widget)
 
 } // namespace
 
-TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidget* parent)
-    : QMainWindow(parent, Qt::Dialog), m_servers(std::move(servers))
+// "Serveri" and a radio button for each of the three servers.
+QButtonGroup* TVerForm::buildServerRow(QWidget* central, QVBoxLayout* v)
 {
-    setObjectName(QStringLiteral("VerForm"));
-    setWindowTitle(QStringLiteral("Tiksuno päivitys"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    while (m_servers.size() < 3)
-        m_servers << ReleaseServer{};
-
-    auto* central = new QWidget(this);
-    auto* v = new QVBoxLayout(central);
-    v->setContentsMargins(12, 10, 12, 10);
-    v->setSpacing(5);
-
     lbServer = Named(new QLabel(QStringLiteral("Serveri"), central), "lbServer");
     v->addWidget(lbServer);
     auto* radios = new QHBoxLayout;
@@ -67,7 +56,12 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     radios->addStretch();
     v->addLayout(radios);
     v->addSpacing(6);
+    return group;
+}
 
+// The release notes, the running version, the check's result and the archive's address.
+void TVerForm::buildLines(QWidget* central, QVBoxLayout* v, const QString& runningVersion)
+{
     Label1 =
         Named(new QLabel(QStringLiteral("Lue selostus uusista piirteistä sekä raportit viime versioista"), central),
               "Label1");
@@ -76,7 +70,7 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     v->addWidget(lbPage);
     v->addSpacing(6);
 
-    lbVersion = Named(new QLabel(CurrentVersionLine(AboutVersionText(setup.runningVersion)), central), "lbVersion");
+    lbVersion = Named(new QLabel(CurrentVersionLine(AboutVersionText(runningVersion)), central), "lbVersion");
     v->addWidget(lbVersion);
     // The new version first: the result line may say what this installation can do about it.
     lbNewVersion = Reserved(Named(new QLabel(central), "lbNewVersion"));
@@ -94,6 +88,24 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     lbArchive = Reserved(Named(new LinkLabel(central), "lbArchive"));
     v->addWidget(lbArchive);
     v->addSpacing(6);
+}
+
+TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidget* parent)
+    : QMainWindow(parent, Qt::Dialog), m_servers(std::move(servers))
+{
+    setObjectName(QStringLiteral("VerForm"));
+    setWindowTitle(QStringLiteral("Tiksuno päivitys"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    while (m_servers.size() < 3)
+        m_servers << ReleaseServer{};
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(12, 10, 12, 10);
+    v->setSpacing(5);
+
+    QButtonGroup* group = buildServerRow(central, v);
+    buildLines(central, v, setup.runningVersion);
 
     Gauge1 = Named(new QProgressBar(central), "Gauge1");
     Gauge1->setRange(0, 100);
