@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -47,7 +48,11 @@ TLoadForm::TLoadForm(RatesService* rates, QWidget* anchor) : QDialog(anchor), m_
     lvLataukset->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvLataukset->header()->setStretchLastSection(false);
     lvLataukset->setColumnWidth(0, 10);
-    lvLataukset->setColumnWidth(1, 100);
+    // "Tila" has room for the usual failures ("Virhe: palvelin vastasi 404");
+    // a longer one shows whole in the row's hint and the converter's status bar.
+    lvLataukset->setColumnWidth(
+        1, std::max(100, lvLataukset->fontMetrics().horizontalAdvance(QStringLiteral("Virhe: palvelin vastasi 404")) +
+                             2 * lvLataukset->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12));
     lvLataukset->setColumnWidth(2, 70);
     lvLataukset->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvLataukset->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

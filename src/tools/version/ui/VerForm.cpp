@@ -106,6 +106,11 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
 
     QButtonGroup* group = buildServerRow(central, v);
     buildLines(central, v, setup.runningVersion);
+    // No server, no release notes to point to.
+    if (!AnyServerSet(m_servers)) {
+        Label1->hide();
+        lbPage->hide();
+    }
 
     Gauge1 = Named(new QProgressBar(central), "Gauge1");
     Gauge1->setRange(0, 100);

@@ -234,8 +234,8 @@ TEST_F(VersionWindow, WithNoServerSetNothingIsAskedAndTheWindowSaysSo)
         EXPECT_EQ(form->statusText(), QStringLiteral("Päivityspalvelinta ei ole asetettu"));
         EXPECT_EQ(shown("lbResult"), *row.resultLine != 0);
         EXPECT_EQ(text("lbResult"), QString::fromUtf8(row.resultLine));
-        for (const char* hidden : {"lbServer", "RadioButton1", "RadioButton2", "RadioButton3", "lbNewVersion",
-                                   "Label2", "lbArchive"})
+        for (const char* hidden : {"lbServer", "RadioButton1", "RadioButton2", "RadioButton3", "Label1", "lbPage",
+                                   "lbNewVersion", "Label2", "lbArchive"})
             EXPECT_FALSE(shown(hidden)) << hidden;
         EXPECT_FALSE(form->DownloadRelease());
         QTest::qWait(100);
