@@ -4,8 +4,8 @@
 #include "tools/currency/Conversion.h"
 #include "tools/currency/CurrencyTable.h"
 #include "tools/currency/RahixSettings.h"
-#include "tools/currency/RatesDownload.h"
 #include "tools/currency/RatesPage.h"
+#include "tools/currency/RatesService.h"
 
 #include <QTemporaryDir>
 

@@ -90,21 +90,29 @@ void BM_VerifyArchiveFile(benchmark::State& state)
 }
 BENCHMARK(BM_VerifyArchiveFile)->Args({40, 1})->Args({40, 0})->Unit(benchmark::kMillisecond);
 
-// Unpacking a release of state.range(0) files of 1 MB each, compressed.
-void BM_ExtractRelease(benchmark::State& state)
+// A release of `count` files of 1 MB each, compressed.
+QString makeRelease(const QTemporaryDir& dir, int count, QList<QByteArray>& files)
 {
-    QTemporaryDir dir;
     const QString archive = dir.filePath(QStringLiteral("r.zip"));
-    QList<QByteArray> files;
     int error = 0;
     zip_t* zip = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (int i = 0; i < state.range(0); ++i) {
+    for (int i = 0; i < count; ++i) {
         // Half random, half repeated: about as compressible as programs and sounds.
         files << contentOf(512 * 1024) + QByteArray(512 * 1024, char('a' + i % 26));
         zip_source_t* source = zip_source_buffer(zip, files.last().constData(), zip_uint64_t(files.last().size()), 0);
         zip_file_add(zip, QByteArray("file" + QByteArray::number(i)).constData(), source, 0);
     }
     zip_close(zip);
+    return archive;
+}
+
+// Unpacking a release of state.range(0) files of 1 MB each: the whole-archive
+// check at open, then every file.
+void BM_ExtractRelease(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QList<QByteArray> files;
+    const QString archive = makeRelease(dir, int(state.range(0)), files);
     const QString target = dir.filePath(QStringLiteral("target"));
     QDir().mkpath(target);
     for (auto _ : state) {
@@ -119,6 +127,23 @@ void BM_ExtractRelease(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0) * (1 << 20));
 }
 BENCHMARK(BM_ExtractRelease)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The open alone: every entry read to its end before anything is written.
+void BM_CheckReleaseWhole(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QList<QByteArray> files;
+    const QString archive = makeRelease(dir, int(state.range(0)), files);
+    const QString target = dir.filePath(QStringLiteral("target"));
+    QDir().mkpath(target);
+    for (auto _ : state) {
+        ReleaseExtractor extractor(target);
+        if (!extractor.open(archive))
+            state.SkipWithError("archive not opened");
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0) * (1 << 20));
+}
+BENCHMARK(BM_CheckReleaseWhole)->Arg(20)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -26,6 +26,7 @@
 #include "sky/ui/SetForm.h"
 #include "sky/ui/StarForm.h"
 #include "tools/backupcopier/ui/MeterForm.h"
+#include "tools/currency/RatesService.h"
 #include "tools/currency/ui/ValKeyForm.h"
 #include "tools/editor/ui/EdiForm.h"
 #include "tools/eggtimer/ui/EggForm.h"
@@ -168,8 +169,11 @@ TForm3* TiksuApplication::outputWindow()
 
 TValKeyForm* TiksuApplication::valKeyForm()
 {
+    // The rates outlive the window: made with its first opening, kept for the run.
+    if (!m_rates)
+        m_rates = std::make_unique<RatesService>(RatesFilesIn(DataFolder()));
     if (!m_valKey)
-        m_valKey = new TValKeyForm();
+        m_valKey = new TValKeyForm(m_rates.get());
     return m_valKey;
 }
 

@@ -10,6 +10,7 @@
 
 class DesktopNotifier;
 class QWidget;
+class RatesService;
 class SingleInstance;
 class TAlmanacForm;
 class TAlmForm;
@@ -115,6 +116,7 @@ private:
     QPointer<TTimeForm> m_time;
     // The currency converter: at most one, made again after it is closed.
     QPointer<TValKeyForm> m_valKey;
+    std::unique_ptr<RatesService> m_rates;
     QPointer<TConvForm> m_conv;
     // The text editor goes when closed; the egg timer is made on first use,
     // only hidden, and destroyed first, with its alarm threads.

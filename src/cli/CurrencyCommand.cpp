@@ -4,12 +4,10 @@
 #include "core/AppFolders.h"
 #include "tools/currency/Conversion.h"
 #include "tools/currency/CurrencyTable.h"
-#include "tools/currency/RahixSettings.h"
-#include "tools/currency/RatesDownload.h"
 #include "tools/currency/RatesPage.h"
+#include "tools/currency/RatesService.h"
 
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -31,6 +29,8 @@ public:
             CliOption("url", QStringLiteral("OSOITE"), QStringLiteral("kurssisivun osoite (http:// tai https://)")),
             CliOption("out", QStringLiteral("TIEDOSTO"),
                       QStringLiteral("mihin vastaus tallennetaan, oletus datakansion Valuta.txt")),
+            CliOption("deadline", QStringLiteral("SEKUNTIA"),
+                      QStringLiteral("koko latauksen aikaraja sekunteina, oletus %1").arg(kRatesDeadlineMs / 1000)),
         };
     }
 
@@ -44,39 +44,36 @@ public:
         const QString out = args.isSet(QStringLiteral("out"))
                                 ? QFileInfo(args.value(QStringLiteral("out"))).absoluteFilePath()
                                 : dataFolder() + QString::fromLatin1(kRatesFileName);
+        // The rates of rahix.ini are not read: only what the page gives is printed.
+        RatesService rates(RatesFiles{QString(), out});
+        if (args.isSet(QStringLiteral("deadline"))) {
+            bool ok = false;
+            const double seconds = args.value(QStringLiteral("deadline")).toDouble(&ok);
+            if (!ok || !(seconds > 0) || seconds > 24 * 3600)
+                return cliBadInput(QStringLiteral("Aikaraja ei kelpaa: ") + args.value(QStringLiteral("deadline")));
+            HttpLimits limits = rates.limits();
+            limits.deadlineMs = int(seconds * 1000);
+            rates.setLimits(limits);
+        }
 
-        // The same transfer as the window's, waited for here.
-        RatesDownload download(out);
-        QString state;
-        QString detail;
+        // The window's download, waited for here.
+        rates.setUrl(url);
+        RatesFetchEnd end;
         QEventLoop loop;
-        QObject::connect(&download, &RatesDownload::finished, &loop,
-                         [&](const QString& endState, const QString&, const QString& endDetail) {
-                             state = endState;
-                             detail = endDetail;
-                             loop.quit();
-                         });
-        download.start(url);
-        if (download.isRunning())
+        QObject::connect(&rates, &RatesService::fetchFinished, &loop, [&](const RatesFetchEnd& ended) {
+            end = ended;
+            loop.quit();
+        });
+        if (rates.fetch())
             loop.exec();
-        if (state != QStringLiteral("Valmis")) {
-            cliErr(detail.isEmpty() ? QStringLiteral("Peruutettu") : detail);
+        if (!end.updated()) {
+            cliErr(end.status.isEmpty() ? end.state : end.status);
             return kCliFailed;
         }
 
-        QFile file(out);
-        if (!file.open(QIODevice::ReadOnly)) {
-            cliErr(QStringLiteral("Tiedostoa ei voi lukea: ") + out);
-            return kCliFailed;
-        }
-        const RatesPage page = ParseRatesPage(file.read(kLargestRatesAnswer));
-        if (!page.changesRates()) {
-            cliErr(page.statusText());
-            return kCliFailed;
-        }
         QStringList boxes(kCurrencyCount);
         QString date;
-        ApplyRatesPage(page, boxes, date);
+        ApplyRatesPage(rates.lastPage(), boxes, date);
         for (int i = 0; i < kCurrencyCount; ++i)
             if (!boxes[i].isEmpty())
                 cliOut(CurrencyCode(i) + kTab + boxes[i]);
@@ -94,7 +91,7 @@ public:
     }
     QList<CliArgument> arguments() const override
     {
-        return {{QStringLiteral("MÄÄRÄ"), QStringLiteral("rahamäärä, desimaalipisteellä")},
+        return {{QStringLiteral("MÄÄRÄ"), QStringLiteral("rahamäärä, desimaalipilkulla tai -pisteellä")},
                 {QStringLiteral("KOODI"), QStringLiteral("määrän valuutta, esim. EUR, USD, MLT, FIM")}};
     }
     QList<QCommandLineOption> options() const override
@@ -116,9 +113,9 @@ public:
         const QString ini = CliValue(args, "ini", dataFolder() + QStringLiteral("rahix.ini"));
         if (!QFileInfo(ini).isFile())
             return cliBadInput(QStringLiteral("Tiedostoa ei löydy ") + ini);
-        const RahixSettings settings = LoadRahixSettings(ini);
+        const RatesService rates(RatesFiles{ini, QString()});
 
-        const ConversionOutcome outcome = ChangeAmount(amount, index, settings.rates);
+        const ConversionOutcome outcome = ChangeAmount(amount, index, rates.rates());
         if (!outcome.message.isEmpty())
             return cliBadInput(outcome.message);
         if (!outcome.sums)

@@ -127,6 +127,52 @@ bool ReleaseExtractor::prepareTarget()
     return true;
 }
 
+// Every entry read to its end: libzip checks each one's size and checksum
+// as the last bytes come. Empty when the whole archive reads.
+QString ReleaseExtractor::damage() const
+{
+    zip_t* zip = m_archive->zip;
+    std::vector<char> buffer(kChunk);
+    for (qint64 i = 0; i < m_count; ++i) {
+        const char* rawName = zip_get_name(zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = rawName ? QString::fromUtf8(rawName) : QStringLiteral("#%1").arg(i + 1);
+        zip_stat_t info;
+        zip_stat_init(&info);
+        if (zip_stat_index(zip, zip_uint64_t(i), 0, &info) != 0 || !(info.valid & ZIP_STAT_SIZE))
+            return name;
+        // An entry past the bounds is refused when its turn comes; it is not unpacked here either.
+        if (info.size > zip_uint64_t(m_options.maxEntryBytes))
+            continue;
+        zip_file_t* entry = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!entry)
+            return name;
+        zip_uint64_t total = 0;
+        zip_int64_t n = 0;
+        while ((n = zip_fread(entry, buffer.data(), kChunk)) > 0 && total <= info.size)
+            total += zip_uint64_t(n);
+        zip_fclose(entry);
+        if (n < 0 || total != info.size)
+            return name;
+    }
+    return {};
+}
+
+bool ReleaseExtractor::adopt(zip_t* zip, const QString& name)
+{
+    m_archive = new Archive{zip};
+    m_count = zip_get_num_entries(zip, 0);
+    const QString damaged = m_count < 0 ? name : damage();
+    if (m_count > 0 && damaged.isEmpty())
+        return true;
+    zip_discard(zip);
+    m_archive->zip = nullptr;
+    // An archive of nothing is no release either (a file cut to nothing reads as one).
+    m_openError = m_count == 0 ? QStringLiteral("Zip-tiedostossa ei ole yhtään tiedostoa")
+                               : QStringLiteral("Zip-tiedosto on vioittunut (%1); mitään ei purettu").arg(damaged);
+    m_count = 0;
+    return false;
+}
+
 bool ReleaseExtractor::open(const QString& zipPath)
 {
     if (m_archive || !prepareTarget())
@@ -137,9 +183,7 @@ bool ReleaseExtractor::open(const QString& zipPath)
         m_openError = QStringLiteral("Zip-tiedostoa ei voi avata: ") + zipPath;
         return false;
     }
-    m_archive = new Archive{zip};
-    m_count = zip_get_num_entries(zip, 0);
-    return true;
+    return adopt(zip, zipPath);
 }
 
 bool ReleaseExtractor::openBytes(const QByteArray& bytes)
@@ -158,14 +202,12 @@ bool ReleaseExtractor::openBytes(const QByteArray& bytes)
         m_openError = QStringLiteral("Zip-tiedostoa ei voi avata");
         return false;
     }
-    m_archive = new Archive{zip};
-    m_count = zip_get_num_entries(zip, 0);
-    return true;
+    return adopt(zip, QString());
 }
 
 EntryResult ReleaseExtractor::extractNext()
 {
-    if (!m_archive || atEnd())
+    if (!m_archive || !m_archive->zip || atEnd())
         return result(EntryOutcome::Failed, QString(), QStringLiteral("Zip-tiedosto ei ole auki"));
     return extractEntry(m_next++);
 }

@@ -7,6 +7,11 @@
 // Unpacks a release archive into a folder, one entry at a time so that a
 // window can show each file and pause between them.
 //
+// An archive is read whole before anything is written: one that is cut
+// short or damaged anywhere (a missing directory, an entry that does not
+// decompress to its size and checksum) is refused at open, so it never
+// leaves half an installation behind.
+//
 // An entry never lands outside the target: absolute names, names with a ".."
 // part and symbolic-link entries are refused, and so is a name whose path
 // would pass through an existing symbolic link out of the target. A refused
@@ -44,8 +49,8 @@ public:
     ReleaseExtractor(const ReleaseExtractor&) = delete;
     ReleaseExtractor& operator=(const ReleaseExtractor&) = delete;
 
-    // False when the archive cannot be read as a zip archive or the target
-    // is not a folder; openError() says why in Finnish.
+    // False when the archive cannot be read whole as a zip archive or the
+    // target is not a folder; openError() says why in Finnish.
     bool open(const QString& zipPath);
     bool openBytes(const QByteArray& bytes);
     QString openError() const { return m_openError; }
@@ -56,6 +61,8 @@ public:
 
 private:
     bool prepareTarget();
+    bool adopt(struct zip* zip, const QString& name);
+    QString damage() const;
     EntryResult extractEntry(qint64 index);
 
     struct Archive;

@@ -8,6 +8,8 @@
 
 QString UpdaterVersion() { return QStringLiteral(TIKSORA_VERSION); }
 
+QString NoReleaseKeyText() { return QStringLiteral("tähän ohjelmaan ei ole asennettu julkaisujen tarkistusavainta"); }
+
 ExtractOptions ReleaseExtractOptions()
 {
     ExtractOptions options;
@@ -54,27 +56,33 @@ void UpdateRun::start()
     }
     archiveFile.close();
     signatureFile.close();
+    // A build without the release key can tell no release from a forged one.
     const SignatureCheck check = !read                ? SignatureCheck{SignatureStatus::Unreadable, false, {}}
                                  : m_setup.releaseKey ? VerifyMinisign(*m_setup.releaseKey, signature, archive)
-                                                      : SignatureCheck{SignatureStatus::OtherKey, false, {}};
+                                                      : SignatureCheck{};
     if (!check.valid()) {
-        QFile::remove(archivePath());
-        QFile::remove(signaturePath());
-        const QString text = ReleaseNames::archive() + QStringLiteral(" ei läpäissyt aitoustarkistusta (") +
-                             SignatureStatusText(check.status) + QStringLiteral("); sitä ei purettu");
-        m_report.messages << text;
-        emit statusChanged(text);
-        end(UpdateEnd::Rejected);
+        const QString why = m_setup.releaseKey ? SignatureStatusText(check.status) : NoReleaseKeyText();
+        refuse(ReleaseNames::archive() + QStringLiteral(" ei läpäissyt aitoustarkistusta (") + why +
+                   QStringLiteral("); sitä ei purettu"),
+               UpdateEnd::Rejected);
         return;
     }
     m_extractor = std::make_unique<ReleaseExtractor>(m_setup.folder, m_setup.options);
     if (!m_extractor->openBytes(archive)) {
-        m_report.messages << m_extractor->openError();
-        emit statusChanged(m_extractor->openError());
-        end(UpdateEnd::Unpacked);
+        // Signed but not whole (cut short when it was published, say): nothing of it is used.
+        refuse(ReleaseNames::archive() + QStringLiteral(": ") + m_extractor->openError(), UpdateEnd::Unreadable);
         return;
     }
     m_timer.start(0);
+}
+
+void UpdateRun::refuse(const QString& text, UpdateEnd how)
+{
+    QFile::remove(archivePath());
+    QFile::remove(signaturePath());
+    m_report.messages << text;
+    emit statusChanged(text);
+    end(how);
 }
 
 void UpdateRun::step()

@@ -13,6 +13,9 @@
 // Tiksora's version, compiled in from the build ("1.0.2.1").
 QString UpdaterVersion();
 
+// Why a build without the release key unpacks nothing.
+QString NoReleaseKeyText();
+
 // The user's own files of a portable installation, kept when a release
 // carries default copies of them.
 ExtractOptions ReleaseExtractOptions();
@@ -27,6 +30,7 @@ struct UpdateSetup {
 enum class UpdateEnd {
     ArchiveMissing, // nothing was touched; the window stays open
     Rejected,       // the archive failed its signature check and was deleted
+    Unreadable,     // the archive could not be read whole: nothing was unpacked, it was deleted
     Unpacked,       // every entry was tried (some may have failed)
 };
 
@@ -62,6 +66,7 @@ signals:
 
 private:
     void step();
+    void refuse(const QString& text, UpdateEnd how);
     void end(UpdateEnd how);
     QString archivePath() const;
     QString signaturePath() const;

@@ -27,13 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         save.rates = loaded.rates;
         save.today = QDate(2024, 6, 7);
         save.place = loaded.place;
+        save.update = loaded.update;
         if (SaveRahixSettings(path, save)) {
             const RahixSettings again = LoadRahixSettings(path);
             // A value is saved on one line: a lone CR in it becomes a space.
             const auto oneLine = [](QString text) { return text.replace(QLatin1Char('\r'), QLatin1Char(' ')); };
             if (!again.dated || again.date != oneLine(loaded.date) || again.url != oneLine(loaded.url) ||
-                again.place != loaded.place)
-                fuzz::Fail("the saved address, date or place does not read back");
+                again.place != loaded.place || again.update != loaded.update)
+                fuzz::Fail("the saved address, date, place or start-up option does not read back");
             for (int i = 0; i < kStoredCurrencyCount; ++i)
                 if (again.rates[i] != oneLine(loaded.rates[i]))
                     fuzz::Fail("a saved rate does not read back");

@@ -1,6 +1,6 @@
 // A rates server's answer of any content: only a 200 page with rate rows
-// changes anything, and what it changes is a stored currency's box with a
-// four-decimal rate.
+// and no bad rate changes anything, and what it changes is a stored
+// currency's box with a positive four-decimal rate of sensible size.
 #include "FuzzSupport.h"
 
 #include "core/NumberRule.h"
@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const qsizetype point = row.text.indexOf(QLatin1Char('.'));
         if (point < 0 || row.text.size() - point - 1 != 4 || !ReadNumber(row.text).full)
             fuzz::Fail("a fetched rate is not a number with four decimals");
+        const double rate = ReadNumber(row.text).value;
+        if (!(rate > 0) || rate > kLargestRate)
+            fuzz::Fail("a fetched rate is not positive or past the largest rate");
     }
+    if ((page.outcome == RatesPage::Outcome::BadRate) == page.badRate.isEmpty())
+        fuzz::Fail("a refused page that names no bad rate, or a bad rate named on another page");
 
     QStringList boxes(kCurrencyCount, QStringLiteral("x"));
     QString date = QStringLiteral("vanha");

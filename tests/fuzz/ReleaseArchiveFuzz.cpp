@@ -1,6 +1,7 @@
 // A release archive of any content, unpacked into a scratch folder: nothing
-// lands beside the folder, no link is made inside it, and every entry that is
-// not unpacked says why.
+// lands beside the folder, no link is made inside it, every entry that is
+// not unpacked says why, and an archive that does not read whole writes
+// nothing at all.
 #include "FuzzSupport.h"
 
 #include "updater/ReleaseExtractor.h"
@@ -40,8 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (!entry.ok() && entry.message.isEmpty())
                 fuzz::Fail("an entry was left out without a reason");
         }
-    } else if (extractor.openError().isEmpty()) {
-        fuzz::Fail("an archive was refused without a reason");
+    } else {
+        if (extractor.openError().isEmpty())
+            fuzz::Fail("an archive was refused without a reason");
+        if (!QDir(target).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System))
+            fuzz::Fail("an archive that was refused wrote something");
     }
 
     if (QDir(root).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System) !=

@@ -187,26 +187,20 @@ TEST(ReleaseExtractor, FilesAreReplacedByRenameNeverWrittenInPlace)
     EXPECT_FALSE(anyTemporaryLeft(target));
 }
 
-TEST(ReleaseExtractor, BrokenOrOversizedEntriesFailAndLeaveTheOldFile)
+TEST(ReleaseExtractor, OversizedEntriesAndEntriesInTheWayFailAndLeaveTheOldFile)
 {
     TempDir dir;
     const QString target = dir.file(QStringLiteral("target/"));
-    dir.write(QStringLiteral("target/corrupt.txt"), "old corrupt");
     dir.write(QStringLiteral("target/big.bin"), "old big");
     dir.write(QStringLiteral("target/plain"), "a file");
 
     TestZip zip;
     zip.stored()
-        .file(QStringLiteral("corrupt.txt"), "PAYLOAD-corrupt-PAYLOAD")
         .file(QStringLiteral("big.bin"), QByteArray(5000, 'b'))
         .file(QStringLiteral("plain/under-a-file.txt"), "x")
         .file(QStringLiteral("after.txt"), "after");
     ASSERT_TRUE(zip.write(dir.file(QStringLiteral("r.zip"))));
-    QByteArray bytes = dir.read(QStringLiteral("r.zip"));
-    const qsizetype at = bytes.indexOf("PAYLOAD-corrupt");
-    ASSERT_GE(at, 0);
-    bytes[at] = 'X'; // the stored checksum no longer matches
-    dir.write(QStringLiteral("r.zip"), bytes);
+    const QByteArray bytes = dir.read(QStringLiteral("r.zip"));
 
     ExtractOptions options;
     options.maxEntryBytes = 4096;
@@ -215,21 +209,66 @@ TEST(ReleaseExtractor, BrokenOrOversizedEntriesFailAndLeaveTheOldFile)
         ReleaseExtractor extractor(target, options);
         ASSERT_TRUE(fromBytes ? extractor.openBytes(bytes) : extractor.open(dir.file(QStringLiteral("r.zip"))));
         const QList<EntryResult> results = extractAll(extractor);
-        ASSERT_EQ(results.size(), 4);
+        ASSERT_EQ(results.size(), 3);
         EXPECT_EQ(results[0].outcome, EntryOutcome::Failed);
         EXPECT_EQ(results[1].outcome, EntryOutcome::Failed);
-        EXPECT_EQ(results[2].outcome, EntryOutcome::Failed);
-        EXPECT_EQ(results[3].outcome, EntryOutcome::Written);
-        for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(results[2].outcome, EntryOutcome::Written);
+        for (int i = 0; i < 2; ++i) {
             EXPECT_TRUE(results[i].message.startsWith(QStringLiteral("Tiedostoa ei voi purkaa: ") + results[i].name))
                 << results[i].message.toStdString();
         }
-        EXPECT_EQ(dir.read(QStringLiteral("target/corrupt.txt")), QByteArray("old corrupt"));
         EXPECT_EQ(dir.read(QStringLiteral("target/big.bin")), QByteArray("old big"));
         EXPECT_EQ(dir.read(QStringLiteral("target/plain")), QByteArray("a file"));
         EXPECT_EQ(dir.read(QStringLiteral("target/after.txt")), QByteArray("after"));
         EXPECT_FALSE(anyTemporaryLeft(target));
     }
+}
+
+// An archive that does not read whole is refused before anything is written:
+// a damaged entry in the middle, an archive cut short anywhere.
+TEST(ReleaseExtractor, AnArchiveThatDoesNotReadWholeUnpacksNothing)
+{
+    TempDir dir;
+    TestZip zip;
+    zip.stored()
+        .file(QStringLiteral("first.txt"), "new first")
+        .file(QStringLiteral("corrupt.txt"), "PAYLOAD-corrupt-PAYLOAD")
+        .file(QStringLiteral("after.txt"), "new after");
+    ASSERT_TRUE(zip.write(dir.file(QStringLiteral("r.zip"))));
+    const QByteArray whole = dir.read(QStringLiteral("r.zip"));
+    QByteArray damaged = whole;
+    const qsizetype at = damaged.indexOf("PAYLOAD-corrupt");
+    ASSERT_GE(at, 0);
+    damaged[at] = 'X'; // the stored checksum no longer matches
+
+    QList<QPair<QString, QByteArray>> rows = {{QStringLiteral("damaged entry"), damaged}};
+    // Cut at every 7th byte: the end record, the directory, the entries' data, their headers.
+    for (qsizetype size = 0; size < whole.size(); size += 7)
+        rows << qMakePair(QStringLiteral("cut to %1 bytes").arg(size), whole.left(size));
+    int written = 0;
+    for (const auto& [what, bytes] : rows) {
+        SCOPED_TRACE(what.toStdString());
+        const QString target = dir.file(QStringLiteral("target/"));
+        QDir(target).removeRecursively();
+        dir.write(QStringLiteral("target/first.txt"), "old first");
+        dir.write(QStringLiteral("r.zip"), bytes);
+        const auto before = FolderTree(target);
+        for (const bool fromBytes : {false, true}) {
+            ReleaseExtractor extractor(target);
+            const bool opened = fromBytes ? extractor.openBytes(bytes) : extractor.open(dir.file(QStringLiteral("r.zip")));
+            EXPECT_FALSE(opened) << fromBytes;
+            EXPECT_FALSE(extractor.openError().isEmpty());
+            EXPECT_TRUE(extractor.atEnd());
+            while (opened && !extractor.atEnd())
+                written += extractor.extractNext().outcome == EntryOutcome::Written ? 1 : 0;
+            EXPECT_EQ(FolderTree(target), before);
+        }
+    }
+    EXPECT_EQ(written, 0);
+
+    ReleaseExtractor extractor(dir.file(QStringLiteral("target/")));
+    EXPECT_FALSE(extractor.openBytes(damaged));
+    EXPECT_EQ(extractor.openError(), QStringLiteral("Zip-tiedosto on vioittunut (corrupt.txt); mitään ei purettu"));
 }
 
 TEST(ReleaseExtractor, UsersFilesAreKeptAndAnythingElseReplaced)

@@ -168,10 +168,62 @@ TEST(UpdateRun, ArchiveThatFailsItsCheckIsDeletedAndTheOldProgramStarted)
         ASSERT_EQ(log.report.messages.size(), 1);
         EXPECT_TRUE(log.report.messages[0].startsWith(QStringLiteral("Tiksuno3.zip ei läpäissyt aitoustarkistusta")))
             << log.report.messages[0].toStdString();
+        // A build without the key says so, not that someone else signed the archive.
+        EXPECT_EQ(log.report.messages[0].contains(QStringLiteral("ei ole asennettu julkaisujen tarkistusavainta")),
+                  row.fault == Fault::NoKeyBuiltIn);
+        EXPECT_EQ(log.report.messages[0].contains(QStringLiteral("vieraalla avaimella")), row.fault == Fault::OtherKey);
         EXPECT_EQ(log.report.written, 0);
         // Nothing unpacked, the download gone, the rest as it was.
         EXPECT_EQ(FolderTree(inst.folder), before);
         EXPECT_FALSE(inst.dir.exists(QStringLiteral("escaped.txt")));
+        EXPECT_TRUE(log.report.programStarted);
+        EXPECT_EQ(WaitForLine(inst.marker).left(4), QByteArray("old "));
+    }
+}
+
+// Signed as it is, but not whole (cut short when it was published, or damaged
+// inside): nothing is unpacked, Tiksora says so, and the old program runs on.
+TEST(UpdateRun, ASignedArchiveThatDoesNotReadWholeUnpacksNothing)
+{
+    Installation inst;
+    ASSERT_TRUE(inst.key.ok());
+    TestZip zip;
+    zip.stored()
+        .file(QStringLiteral("Lueminut.txt"), "new read-me")
+        .file(QStringLiteral("Tiksuno3"), ProgramSaying("new", inst.marker), 0755)
+        .file(QStringLiteral("Mittano"), "#!/bin/sh\n", 0755);
+    const QString archive = inst.folder + QStringLiteral("Tiksuno3.zip");
+    ASSERT_TRUE(zip.write(archive));
+    const QByteArray whole = inst.dir.read(QStringLiteral("Tiksuno3/Tiksuno3.zip"));
+    QFile::remove(archive);
+    QByteArray damaged = whole;
+    damaged[damaged.indexOf("#!/bin/sh")] = '!';
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } rows[] = {
+        {"directory cut off", whole.left(whole.size() - 30)},
+        {"cut after the first file", whole.left(whole.indexOf("new read-me") + 20)},
+        {"the last file damaged", damaged},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QFile::remove(inst.marker);
+        const auto before = FolderTree(inst.folder);
+        inst.dir.write(QStringLiteral("Tiksuno3/Tiksuno3.zip"), row.bytes);
+        ASSERT_TRUE(inst.key.sign(archive, false));
+
+        const RunLog log = run(inst.setup(0));
+        EXPECT_EQ(log.report.end, UpdateEnd::Unreadable);
+        EXPECT_EQ(log.report.written, 0);
+        EXPECT_EQ(log.report.failed, 0);
+        ASSERT_EQ(log.report.messages.size(), 1);
+        EXPECT_TRUE(log.report.messages[0].startsWith(QStringLiteral("Tiksuno3.zip: Zip-tiedosto")))
+            << log.report.messages[0].toStdString();
+        EXPECT_EQ(log.statuses, log.report.messages);
+        // Nothing unpacked, the broken download gone, the old program started again.
+        EXPECT_EQ(FolderTree(inst.folder), before);
+        EXPECT_EQ(inst.dir.read(QStringLiteral("Tiksuno3/Lueminut.txt")), QByteArray("old read-me"));
         EXPECT_TRUE(log.report.programStarted);
         EXPECT_EQ(WaitForLine(inst.marker).left(4), QByteArray("old "));
     }

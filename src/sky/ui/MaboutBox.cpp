@@ -2,6 +2,7 @@
 
 #include "core/MessagePort.h"
 #include "platform/ShellOpen.h"
+#include "tools/version/AboutInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,8 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-QString TMaboutBox::webAddress() { return QStringLiteral("https://tiksuno3.example.org/"); }
-QString TMaboutBox::mailAddress() { return QStringLiteral("tiksuno3@example.org"); }
+QString TMaboutBox::webAddress() { return MakerWebAddress(); }
+QString TMaboutBox::mailAddress() { return MakerMailAddress(); }
 
 TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent)
 {
@@ -45,6 +46,9 @@ TMaboutBox::TMaboutBox(QWidget* parent) : QDialog(parent)
     };
     lbWeb = link("lbWeb", webAddress(), QUrl(webAddress()));
     lbMail = link("lbMail", mailAddress(), QUrl(QStringLiteral("mailto:") + mailAddress()));
+    // A build that sets no contact shows none.
+    lbWeb->setVisible(!webAddress().isEmpty());
+    lbMail->setVisible(!mailAddress().isEmpty());
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("OKButton"));

@@ -17,6 +17,26 @@ bool tooLarge(double amount, double baseRate)
     return static_cast<long double>(amount) * baseRate > kLargestAmountTimesRate;
 }
 
+// A sum box that would stay empty: the sum has no text of cents.
+bool unshowable(const QStringList& sums)
+{
+    for (const QString& sum : sums)
+        if (sum.isEmpty())
+            return true;
+    return false;
+}
+
+// The sums, or "Liian iso luku" when one of them cannot be shown.
+void putSums(ConversionOutcome& out, double amount, double baseRate, const QStringList& rateTexts)
+{
+    std::optional<QStringList> sums = RecalculateSums(amount, baseRate, rateTexts);
+    if (sums && unshowable(*sums)) {
+        out.message = kTooLarge;
+        return;
+    }
+    out.sums = std::move(sums);
+}
+
 } // namespace
 
 QString SumText(long double hundredths)
@@ -41,7 +61,7 @@ std::optional<QStringList> RecalculateSums(double amount, double baseRate, const
     QStringList sums;
     sums.resize(kCurrencyCount);
     for (int index : RecalculationOrder()) {
-        const double rate = ReadNumber(rateTexts.value(index)).value;
+        const double rate = ReadTypedNumber(rateTexts.value(index)).value;
         const long double hundredths = 100.0L * amount * rate / baseRate;
         sums[index] = SumText(hundredths);
     }
@@ -54,14 +74,14 @@ ConversionOutcome ChooseCurrency(int index, const QString& amountText, const QSt
     if (index < 0 || index >= kCurrencyCount)
         return out;
     out.feedCode = CurrencyCode(index);
-    const NumberRead base = ReadNumber(rateTexts.value(index));
-    const NumberRead amount = ReadNumber(amountText);
+    const NumberRead base = ReadTypedNumber(rateTexts.value(index));
+    const NumberRead amount = ReadTypedNumber(amountText);
     if (tooLarge(amount.value, base.value)) {
         out.message = kTooLarge;
         return out;
     }
     if (amount.full && base.full)
-        out.sums = RecalculateSums(amount.value, base.value, rateTexts);
+        putSums(out, amount.value, base.value, rateTexts);
     return out;
 }
 
@@ -74,14 +94,14 @@ ConversionOutcome ChangeAmount(const QString& amountText, int checkedIndex, cons
     }
     if (checkedIndex < 0 || checkedIndex >= kCurrencyCount)
         return out;
-    const double amount = ReadNumber(amountText).value;
+    const double amount = ReadTypedNumber(amountText).value;
     out.feedCode = CurrencyCode(checkedIndex);
-    const double base = ReadNumber(rateTexts.value(checkedIndex)).value;
+    const double base = ReadTypedNumber(rateTexts.value(checkedIndex)).value;
     if (tooLarge(amount, base)) {
         out.message = kTooLarge;
         return out;
     }
-    out.sums = RecalculateSums(amount, base, rateTexts);
+    putSums(out, amount, base, rateTexts);
     return out;
 }
 

@@ -7,9 +7,11 @@
 
 // The converter's arithmetic. Rate texts are passed as the rate boxes hold
 // them, 47 of them in screen order (see CurrencyTable.h); sums come back the
-// same way.
+// same way. Amounts and rates are read as the user types them: "12,5" and
+// "12.5" are both twelve and a half.
 
-// Above this, amount × base rate is refused with "Liian iso luku".
+// Above this, amount × base rate is refused with "Liian iso luku"; so is a
+// change whose sums cannot all be shown.
 inline constexpr double kLargestAmountTimesRate = 100000000.0;
 
 // A sum of n hundredths: exactly two decimals, a point, "-" when negative,

@@ -2,7 +2,6 @@
 
 namespace {
 const QString kLoading = QStringLiteral("Lataus");
-const QString kDone = QStringLiteral("Valmis");
 const QString kCancelled = QStringLiteral("Peruutettu");
 } // namespace
 
@@ -25,18 +24,18 @@ int DownloadRows::startDownload(const QString& name)
     return index;
 }
 
-DownloadRows::Reaction DownloadRows::beginDownload(bool pageFileExists)
+DownloadRows::Reaction DownloadRows::beginDownload()
 {
     if (m_focused < 0)
         return {};
     // A reused row starts over, so that its bytes column does not show the
     // previous transfer's count.
     m_rows[m_focused].subItems = {kLoading, QStringLiteral("0%"), QString()};
-    return rowChanged(m_focused, pageFileExists);
+    return rowChanged(m_focused);
 }
 
 DownloadRows::Reaction DownloadRows::updateDownloadRow(const QString& name, const QString& state, const QString& bytes,
-                                                       const QString& detail, bool pageFileExists, bool* final)
+                                                       const QString& detail, bool* final)
 {
     if (final)
         *final = false;
@@ -50,26 +49,20 @@ DownloadRows::Reaction DownloadRows::updateDownloadRow(const QString& name, cons
     for (int i = 0; i < 3; ++i)
         if (!texts[i]->isEmpty())
             items[i] = *texts[i];
-    if (state != kDone && state != kCancelled)
+    if (state.isEmpty() || state == kLoading)
         return {};
     if (final)
         *final = true;
-    return rowChanged(index, pageFileExists);
+    return rowChanged(index);
 }
 
-DownloadRows::Reaction DownloadRows::rowChanged(int index, bool pageFileExists)
+DownloadRows::Reaction DownloadRows::rowChanged(int index) const
 {
     Reaction r;
     if (index < 0 || index >= m_rows.size() || m_rows[index].subItems.isEmpty())
         return r;
     const QString& state = m_rows[index].subItems.first();
-    if (state == kLoading) {
-        r.cancelEnabled = true;
-    } else if (state == kCancelled) {
-        r.showCancelled = true;
-    } else if (state == kDone && pageFileExists && !m_parsed) {
-        m_parsed = true;
-        r.parsePage = true;
-    }
+    r.cancelEnabled = state == kLoading;
+    r.cancelled = state == kCancelled;
     return r;
 }

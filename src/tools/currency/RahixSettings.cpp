@@ -54,6 +54,8 @@ RahixSettings LoadRahixSettings(const QString& iniPath)
             s.place = FormPlace{top, left};
     }
 
+    s.update = ini.readFlag(sec, QStringLiteral("Update"));
+
     const QString url = ini.readString(sec, QStringLiteral("Url"), kMissing);
     s.url = url != kMissing && !url.isEmpty() ? url : DefaultRatesUrl();
 

@@ -27,6 +27,7 @@ struct RahixSettings {
     QString url;                    // the address box; empty when not dated
     std::optional<FormPlace> place; // the window's top and left
     QStringList rates;              // 47 rate box texts in screen order; former currencies built in
+    bool update = false;            // "Update": fetch the rates when the window opens
 };
 
 // A missing file or Date gives empty boxes and address, as a first start.

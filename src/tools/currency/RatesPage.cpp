@@ -47,6 +47,59 @@ QList<QByteArray> splitLines(const QByteArray& bytes)
     return lines;
 }
 
+// A table row's code and value before any check of the value: the index of
+// the box it fills (-1: none), and the value when it reads as a number.
+struct RowFields {
+    int index = -1;
+    std::optional<double> value;
+    QString valueText;
+};
+
+RowFields rowFields(const QString& line)
+{
+    // Runs of spaces become one space.
+    QString squeezed;
+    squeezed.reserve(line.size());
+    for (QChar c : line)
+        if (c != QLatin1Char(' ') || !squeezed.endsWith(QLatin1Char(' ')))
+            squeezed += c;
+    squeezed = TrimBlanks(squeezed);
+
+    const QString space = QStringLiteral(" ");
+    const QString comma = QStringLiteral(",");
+    RowFields fields;
+    fields.valueText = ExtractFields(squeezed, space, 2, 1);
+    // The page writes a decimal comma; a value with a point gets a second
+    // point here and fails to read.
+    const QString value =
+        ExtractFields(fields.valueText, comma, 1, 1) + QLatin1Char('.') + ExtractFields(fields.valueText, comma, 2, 1);
+    const NumberRead read = ReadNumber(value);
+    if (read.full)
+        fields.value = read.value;
+    fields.index = PageCodeIndex(ExtractFields(squeezed, space, 1, 1));
+    return fields;
+}
+
+void refuse(RatesPage& page, int index, const QString& valueText)
+{
+    if (page.outcome == RatesPage::Outcome::BadRate)
+        return; // the first bad rate is the one named
+    page.outcome = RatesPage::Outcome::BadRate;
+    page.badRate = CurrencyCode(index) + QLatin1Char(' ') + valueText;
+}
+
+// A page with one bad rate changes nothing.
+RatesPage finish(RatesPage& page)
+{
+    if (page.outcome == RatesPage::Outcome::BadRate) {
+        page.rates.clear();
+        page.date.clear();
+    } else {
+        page.outcome = page.rates.isEmpty() ? RatesPage::Outcome::NoRates : RatesPage::Outcome::Updated;
+    }
+    return page;
+}
+
 RatesPage parseTextRows(const QByteArray& body)
 {
     RatesPage page;
@@ -61,12 +114,17 @@ RatesPage parseTextRows(const QByteArray& body)
             inTable = false;
         if (!inTable && line.startsWith("EUR"))
             inTable = true;
-        if (inTable && !line.isEmpty())
-            if (const auto row = ParseRateRow(FromCp1252(line)))
-                page.rates << *row;
+        if (!inTable || line.isEmpty())
+            continue;
+        const RowFields row = rowFields(FromCp1252(line));
+        if (row.index < 0 || !row.value)
+            continue;
+        if (!IsAcceptableRate(*row.value))
+            refuse(page, row.index, row.valueText);
+        else
+            page.rates << RateRow{row.index, FourDecimalRate(*row.value)};
     }
-    page.outcome = page.rates.isEmpty() ? RatesPage::Outcome::NoRates : RatesPage::Outcome::Updated;
-    return page;
+    return finish(page);
 }
 
 bool looksLikeReferenceXml(const QByteArray& body)
@@ -103,21 +161,23 @@ RatesPage parseReferenceXml(const QByteArray& body)
         if (!attributes.hasAttribute(QLatin1String("currency")) || !attributes.hasAttribute(QLatin1String("rate")))
             continue;
         const int index = PageCodeIndex(attributes.value(QLatin1String("currency")).toString());
-        const NumberRead rate = ReadNumber(attributes.value(QLatin1String("rate")));
-        if (index < 0 || !rate.full)
+        if (index < 0)
             continue;
-        const QString text = FourDecimalRate(rate.value);
-        if (!text.isEmpty())
-            page.rates << RateRow{index, text};
+        const QString rateText = attributes.value(QLatin1String("rate")).toString();
+        const NumberRead rate = ReadNumber(rateText);
+        if (!rate.full || !IsAcceptableRate(rate.value))
+            refuse(page, index, rateText);
+        else
+            page.rates << RateRow{index, FourDecimalRate(rate.value)};
     }
     if (xml.hasError() && !secondDay) {
         page.outcome = RatesPage::Outcome::BrokenXml;
         page.rates.clear();
         page.date.clear();
+        page.badRate.clear();
         return page;
     }
-    page.outcome = page.rates.isEmpty() ? RatesPage::Outcome::NoRates : RatesPage::Outcome::Updated;
-    return page;
+    return finish(page);
 }
 
 // "HTTP/1.1 200 OK": the three-digit status, or -1.
@@ -148,33 +208,20 @@ QString FourDecimalRate(double value)
            QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
 }
 
+bool IsAcceptableRate(double value)
+{
+    return std::isfinite(value) && value <= kLargestRate && std::llrint(value * 10000.0) > 0;
+}
+
 std::optional<RateRow> ParseRateRow(const QString& line)
 {
-    // Runs of spaces become one space.
-    QString squeezed;
-    squeezed.reserve(line.size());
-    for (QChar c : line)
-        if (c != QLatin1Char(' ') || !squeezed.endsWith(QLatin1Char(' ')))
-            squeezed += c;
-    squeezed = TrimBlanks(squeezed);
-
-    const QString space = QStringLiteral(" ");
-    const QString comma = QStringLiteral(",");
-    const QString code = ExtractFields(squeezed, space, 1, 1);
-    QString value = ExtractFields(squeezed, space, 2, 1);
-    // The page writes a decimal comma; a value with a point gets a second
-    // point here and fails to read.
-    value = ExtractFields(value, comma, 1, 1) + QLatin1Char('.') + ExtractFields(value, comma, 2, 1);
-    const NumberRead read = ReadNumber(value);
-    if (!read.full)
+    const RowFields row = rowFields(line);
+    if (!row.value || row.index < 0)
         return std::nullopt;
-    const int index = PageCodeIndex(code);
-    if (index < 0)
-        return std::nullopt;
-    const QString text = FourDecimalRate(read.value);
+    const QString text = FourDecimalRate(*row.value);
     if (text.isEmpty())
         return std::nullopt;
-    return RateRow{index, text};
+    return RateRow{row.index, text};
 }
 
 RatesPage ParseRatesBody(const QByteArray& body)
@@ -210,22 +257,31 @@ RatesPage ParseRatesPage(const QByteArray& answer)
     return page;
 }
 
-QString RatesPage::statusText() const
+QString RatesPage::reasonText() const
 {
     switch (outcome) {
     case Outcome::Updated:
-        return QStringLiteral("Kurssit päivitetty");
+        return {};
     case Outcome::HttpStatus:
-        return QStringLiteral("Kursseja ei päivitetty: palvelin vastasi %1").arg(httpStatus);
+        return QStringLiteral("palvelin vastasi %1").arg(httpStatus);
     case Outcome::NotHttp:
-        return QStringLiteral("Kursseja ei päivitetty: palvelimen vastaus ei ollut verkkosivu");
+        return QStringLiteral("palvelimen vastaus ei ollut verkkosivu");
     case Outcome::NoRates:
-        return QStringLiteral("Kursseja ei päivitetty: sivulla ei ollut kursseja");
+        return QStringLiteral("sivulla ei ollut kursseja");
     case Outcome::BrokenXml:
-        return QStringLiteral("Kursseja ei päivitetty: kurssisivu on viallinen");
+        return QStringLiteral("kurssisivu on viallinen");
+    case Outcome::BadRate:
+        return QStringLiteral("sivulla on kelvoton kurssi ") + badRate;
     }
     return {};
 }
+
+QString RatesPage::statusText() const
+{
+    return changesRates() ? QStringLiteral("Kurssit päivitetty") : NotUpdatedText(reasonText());
+}
+
+QString NotUpdatedText(const QString& reason) { return QStringLiteral("Kursseja ei päivitetty: ") + reason; }
 
 QString ApplyRatesPage(const RatesPage& page, QStringList& rateTexts, QString& dateText)
 {

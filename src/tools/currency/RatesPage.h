@@ -15,6 +15,18 @@
 // - the European Central Bank's euro reference rates XML, with
 //   <Cube time='YYYY-MM-DD'> and <Cube currency='USD' rate='1.0867'/>.
 // Markers are matched on the Windows-1252 bytes. Pure functions over bytes.
+//
+// A rate must be a positive finite number of sensible size: a page with a
+// rate of 0, a negative one or one past kLargestRate for a currency of the
+// table is refused whole, so that no half-updated table results.
+
+// Past this a rate is no rate (more units of a currency per euro than any
+// currency of the table has ever had, by far).
+inline constexpr double kLargestRate = 1e9;
+
+// True for a rate that may stand in a box: positive, finite, at most
+// kLargestRate, and not 0.0000 when written with four decimals.
+bool IsAcceptableRate(double value);
 
 struct RateRow {
     int index = -1; // screen index of the rate box (CurrencyTable.h)
@@ -38,17 +50,25 @@ struct RatesPage {
         NotHttp,    // the answer did not begin with an HTTP status line
         NoRates,    // a page without a single rate row
         BrokenXml,  // an XML page that does not read to its end
+        BadRate,    // a rate of the table that is no acceptable rate
     };
     Outcome outcome = Outcome::NoRates;
     int httpStatus = 0;
     QString date;         // lbDate's new caption (empty when the page has no date)
     QList<RateRow> rates; // in page order; a later row for the same box wins
+    QString badRate;      // BadRate: the code and the value as the page wrote them
     bool changesRates() const { return outcome == Outcome::Updated; }
+    // Why the page changes nothing, in lower case ("sivulla ei ollut kursseja");
+    // empty for a page that updates the rates.
+    QString reasonText() const;
     // The status bar's text after the parse.
     QString statusText() const;
 };
 
 RatesPage ParseRatesPage(const QByteArray& answer);
+
+// The status bar's text for rates left as they were: "Kursseja ei päivitetty: " and why.
+QString NotUpdatedText(const QString& reason);
 
 // The body of a page in either format, without the HTTP part; outcome Updated
 // or NoRates / BrokenXml.

@@ -1,12 +1,14 @@
 #include "tools/version/AboutInfo.h"
 
+#include "tools/version/ReleaseConfig.h"
+
 #include <QUrl>
 
 QString ProductTitle() { return QStringLiteral("Tiksuno III"); }
 
-// The same contact the sky tools' about box gives.
-QString MakerMailAddress() { return QStringLiteral("tiksuno3@example.org"); }
-QString MakerWebAddress() { return QStringLiteral("https://tiksuno3.example.org/"); }
+// Set when the program is built; the sky tools' about box gives the same.
+QString MakerMailAddress() { return QStringLiteral(TIKSU_MAKER_MAIL).trimmed(); }
+QString MakerWebAddress() { return QStringLiteral(TIKSU_MAKER_WEB).trimmed(); }
 
 QString MailtoFor(const QString& address)
 {

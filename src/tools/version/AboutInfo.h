@@ -4,6 +4,7 @@
 
 // What the about box shows besides the version, and where its links lead.
 QString ProductTitle(); // "Tiksuno III"
+// The maker's contact as the build sets it; empty when it sets none.
 QString MakerMailAddress();
 QString MakerWebAddress();
 

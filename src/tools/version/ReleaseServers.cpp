@@ -8,6 +8,14 @@
 
 namespace {
 const QString kSection = QStringLiteral("VerForm");
+
+// A server given only by its folder is called by its host.
+void nameUnnamed(QList<ReleaseServer>& servers)
+{
+    for (ReleaseServer& server : servers)
+        if (server.name.isEmpty() && !server.folder.isEmpty())
+            server.name = QUrl(server.folder).host();
+}
 } // namespace
 
 QString ReleaseServer::archiveAddress() const { return downloadFolder() + ReleaseNames::archive(); }
@@ -15,7 +23,7 @@ QString ReleaseServer::versionFileAddress() const { return folder + ReleaseNames
 
 QList<ReleaseServer> BuiltInReleaseServers()
 {
-    return {
+    QList<ReleaseServer> servers{
         {QStringLiteral(TIKSU_UPDATE_SERVER1_NAME),
          NormalizedServerFolder(QStringLiteral(TIKSU_UPDATE_SERVER1_FOLDER))},
         {QStringLiteral(TIKSU_UPDATE_SERVER2_NAME),
@@ -23,6 +31,8 @@ QList<ReleaseServer> BuiltInReleaseServers()
         {QStringLiteral(TIKSU_UPDATE_SERVER3_NAME),
          NormalizedServerFolder(QStringLiteral(TIKSU_UPDATE_SERVER3_FOLDER))},
     };
+    nameUnnamed(servers);
+    return servers;
 }
 
 QString NormalizedServerFolder(const QString& text)
@@ -50,16 +60,31 @@ QList<ReleaseServer> ReleaseServers(const QString& settingsIni)
         if (!folder.isEmpty())
             servers[i].folder = folder;
     }
+    nameUnnamed(servers);
     return servers;
 }
 
 int ServerChoiceIndex(const QList<ReleaseServer>& servers, const QString& storedName)
 {
-    if (servers.size() >= 1 && storedName == servers[0].name)
-        return 0;
-    if (servers.size() >= 3 && storedName == servers[2].name)
-        return 2;
-    return servers.size() >= 2 ? 1 : 0;
+    int chosen = servers.size() >= 2 ? 1 : 0;
+    if (!storedName.isEmpty() && servers.size() >= 1 && storedName == servers[0].name)
+        chosen = 0;
+    else if (!storedName.isEmpty() && servers.size() >= 3 && storedName == servers[2].name)
+        chosen = 2;
+    // A server without a folder cannot be asked; another that has one is.
+    if (chosen < servers.size() && servers[chosen].folder.isEmpty())
+        for (int i = 0; i < servers.size(); ++i)
+            if (!servers[i].folder.isEmpty())
+                return i;
+    return chosen;
+}
+
+bool AnyServerSet(const QList<ReleaseServer>& servers)
+{
+    for (const ReleaseServer& server : servers)
+        if (!server.folder.isEmpty())
+            return true;
+    return false;
 }
 
 QString StoredServerChoice(const QString& settingsIni)

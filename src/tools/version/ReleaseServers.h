@@ -15,7 +15,8 @@ struct ReleaseServer {
     QString versionFileAddress() const;
 };
 
-// The servers set when the program was built.
+// The servers set when the program was built; a server the build left
+// unset has neither name nor folder.
 QList<ReleaseServer> BuiltInReleaseServers();
 
 // The servers of settings.ini's section "VerForm" ("Name1".."Name3",
@@ -28,7 +29,10 @@ QList<ReleaseServer> ReleaseServers(const QString& settingsIni);
 QString NormalizedServerFolder(const QString& text);
 
 // `ServerChoice`: the name stored under "Server" in section "VerForm". The
-// first or the third server when it holds that one's name, else the second.
+// first or the third server when it holds that one's name, else the second;
+// when that one has no folder, the first that has one.
 int ServerChoiceIndex(const QList<ReleaseServer>& servers, const QString& storedName);
+// True when at least one server has a folder to ask.
+bool AnyServerSet(const QList<ReleaseServer>& servers);
 QString StoredServerChoice(const QString& settingsIni);
 bool StoreServerChoice(const QString& settingsIni, const QString& name);

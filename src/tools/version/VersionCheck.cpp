@@ -7,14 +7,12 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
 #include <QProcess>
 
 VersionCheck::VersionCheck(VersionCheckSetup setup, QObject* parent)
-    : QObject(parent), m_setup(std::move(setup)), m_network(new QNetworkAccessManager(this)),
-      m_download(new HttpDownload(m_network, this))
+    : QObject(parent), m_setup(std::move(setup)), m_download(new HttpClient(nullptr, this))
 {
-    connect(m_download, &HttpDownload::finished, this, [this](const DownloadResult& result) {
+    connect(m_download, &HttpClient::finished, this, [this](const HttpResult& result) {
         const Step step = m_step;
         m_step = Step::Idle;
         switch (step) {
@@ -31,7 +29,7 @@ VersionCheck::VersionCheck(VersionCheckSetup setup, QObject* parent)
             break;
         }
     });
-    connect(m_download, &HttpDownload::progress, this, [this](qint64 received, qint64 total) {
+    connect(m_download, &HttpClient::progress, this, [this](qint64 received, qint64 total) {
         if (m_step == Step::Archive && total > 0)
             setGauge(25 + int(74 * qBound<qint64>(0, received, total) / total));
     });
@@ -45,7 +43,7 @@ void VersionCheck::abandonTransfer()
         return;
     const bool release = m_step == Step::Signature || m_step == Step::Archive;
     m_step = Step::Idle;
-    m_download->abort();
+    m_download->cancel();
     // Half of a release (its signature, say) is no use to anyone.
     if (release)
         removeDownload();
@@ -73,13 +71,23 @@ void VersionCheck::CheckVersion()
 {
     if (busy())
         return;
+    if (m_setup.server.folder.isEmpty()) {
+        VersionCheckResult result;
+        result.outcome = CheckOutcome::NoServer;
+        result.statusText = NoServerText();
+        if (m_setup.mode == UpdateMode::PackageManaged)
+            result.resultLine = UpdateModeNote(UpdateMode::PackageManaged);
+        setStatus(result.statusText);
+        emit checkFinished(result);
+        return;
+    }
     setStatus(QStringLiteral("Yhdistetään ") + m_setup.server.folder);
     m_step = Step::VersionFile;
-    m_download->start(QUrl(m_setup.server.versionFileAddress()), m_setup.dataFolder + ReleaseNames::versionFile(),
-                      m_setup.versionFileLimits);
+    m_download->download(QUrl(m_setup.server.versionFileAddress()), m_setup.dataFolder + ReleaseNames::versionFile(),
+                         m_setup.versionFileLimits);
 }
 
-void VersionCheck::versionFileArrived(const DownloadResult& download)
+void VersionCheck::versionFileArrived(const HttpResult& download)
 {
     VersionCheckResult result;
     if (!download.ok()) {
@@ -118,7 +126,7 @@ void VersionCheck::versionFileArrived(const DownloadResult& download)
 
 bool VersionCheck::DownloadRelease(const QString& name)
 {
-    if (busy() || m_setup.mode != UpdateMode::SelfUpdate || !m_setup.releaseKey)
+    if (busy() || m_setup.mode != UpdateMode::SelfUpdate || !m_setup.releaseKey || m_setup.server.folder.isEmpty())
         return false;
     m_archiveName = name;
     setGauge(25);
@@ -128,23 +136,23 @@ bool VersionCheck::DownloadRelease(const QString& name)
     removeDownload();
     // The small signature first: an unsigned release fails before its archive is fetched.
     m_step = Step::Signature;
-    m_download->start(QUrl(m_setup.server.downloadFolder() + name + ReleaseNames::signatureSuffix()),
-                      m_setup.installFolder + name + ReleaseNames::signatureSuffix(), m_setup.signatureLimits);
+    m_download->download(QUrl(m_setup.server.downloadFolder() + name + ReleaseNames::signatureSuffix()),
+                         m_setup.installFolder + name + ReleaseNames::signatureSuffix(), m_setup.signatureLimits);
     return true;
 }
 
-void VersionCheck::signatureArrived(const DownloadResult& download)
+void VersionCheck::signatureArrived(const HttpResult& download)
 {
     if (!download.ok()) {
         downloadFailed(QStringLiteral("Allekirjoitusta ei saatu: ") + DownloadErrorText(download));
         return;
     }
     m_step = Step::Archive;
-    m_download->start(QUrl(m_setup.server.downloadFolder() + m_archiveName), m_setup.installFolder + m_archiveName,
-                      m_setup.archiveLimits);
+    m_download->download(QUrl(m_setup.server.downloadFolder() + m_archiveName), m_setup.installFolder + m_archiveName,
+                         m_setup.archiveLimits);
 }
 
-void VersionCheck::archiveArrived(const DownloadResult& download)
+void VersionCheck::archiveArrived(const HttpResult& download)
 {
     if (!download.ok()) {
         downloadFailed(DownloadErrorText(download));
@@ -212,25 +220,35 @@ VersionCheckSetup ProgramCheckSetup()
     return setup;
 }
 
-QString DownloadErrorText(const DownloadResult& result)
+QString DownloadErrorText(const HttpResult& result)
 {
-    switch (result.error) {
-    case DownloadError::None:
+    switch (result.failure) {
+    case HttpFailure::None:
         return {};
-    case DownloadError::BadAddress:
+    case HttpFailure::BadAddress:
         return QStringLiteral("Osoite ei ole kelvollinen");
-    case DownloadError::Connection:
+    case HttpFailure::NoConnection:
+    case HttpFailure::Broken:
         return QStringLiteral("Yhteyttä ei saatu");
-    case DownloadError::HttpStatus:
-        return QStringLiteral("Palvelin vastasi %1").arg(result.httpStatus);
-    case DownloadError::TooLarge:
+    case HttpFailure::Status:
+        return QStringLiteral("Palvelin vastasi %1").arg(result.status);
+    case HttpFailure::TooLarge:
         return QStringLiteral("Tiedosto on liian suuri");
-    case DownloadError::TimedOut:
+    case HttpFailure::Silence:
+    case HttpFailure::Deadline:
         return QStringLiteral("Palvelin ei vastannut ajoissa");
-    case DownloadError::WriteFailed:
+    case HttpFailure::WriteFailed:
         return QStringLiteral("Tiedostoa ei voi tallentaa: ") + result.detail;
-    case DownloadError::Aborted:
+    case HttpFailure::Cancelled:
         return QStringLiteral("Keskeytetty");
+    case HttpFailure::Certificate:
+    case HttpFailure::Redirects:
+    case HttpFailure::Downgrade: {
+        const QString reason = HttpFailureText(result);
+        return reason.left(1).toUpper() + reason.mid(1);
+    }
     }
     return {};
 }
+
+QString NoServerText() { return QStringLiteral("Päivityspalvelinta ei ole asetettu"); }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/version/HttpDownload.h"
+#include "net/HttpClient.h"
 #include "tools/version/Installation.h"
 #include "tools/version/Minisign.h"
 #include "tools/version/ReleaseNames.h"
@@ -10,8 +10,6 @@
 
 #include <optional>
 
-class QNetworkAccessManager;
-
 struct VersionCheckSetup {
     QString dataFolder;     // receives "Tiksuno3.ini"; ends with "/"
     QString installFolder;  // the executable's folder: the archive and the updater; ends with "/"
@@ -19,12 +17,18 @@ struct VersionCheckSetup {
     ReleaseServer server;
     UpdateMode mode = UpdateMode::PackageManaged;
     std::optional<MinisignPublicKey> releaseKey; // the build's key; tests bring their own
-    DownloadLimits versionFileLimits{64 * 1024, 15000, 30000, 5};
-    DownloadLimits signatureLimits{kMaxSignatureFileBytes, 15000, 30000, 5};
-    DownloadLimits archiveLimits{ReleaseNames::maxArchiveBytes, 30000, 30 * 60 * 1000, 5};
+    HttpLimits versionFileLimits{64 * 1024, 15000, 30000, 5, {}};
+    HttpLimits signatureLimits{kMaxSignatureFileBytes, 15000, 30000, 5, {}};
+    HttpLimits archiveLimits{ReleaseNames::maxArchiveBytes, 30000, 30 * 60 * 1000, 5, {}};
 };
 
-enum class CheckOutcome { NoConnection, UnreadableVersion, NoNewer, Newer };
+enum class CheckOutcome {
+    NoServer, // no update server is set: nothing was asked
+    NoConnection,
+    UnreadableVersion,
+    NoNewer,
+    Newer,
+};
 
 // What the version window shows after a check. Empty lines stay hidden.
 struct VersionCheckResult {
@@ -47,6 +51,7 @@ struct ReleaseDownloadResult {
 // version file, `DownloadRelease` fetches the archive and its signature into
 // the installation folder and keeps the archive only when the signature is
 // the release key's. Nothing blocks: texts and the gauge arrive as signals.
+// A server without a folder is no server: nothing is sent anywhere.
 class VersionCheck : public QObject {
     Q_OBJECT
 public:
@@ -72,9 +77,9 @@ signals:
 private:
     void setStatus(const QString& text);
     void setGauge(int percent);
-    void versionFileArrived(const DownloadResult& result);
-    void signatureArrived(const DownloadResult& result);
-    void archiveArrived(const DownloadResult& result);
+    void versionFileArrived(const HttpResult& result);
+    void signatureArrived(const HttpResult& result);
+    void archiveArrived(const HttpResult& result);
     void downloadFailed(const QString& reason);
     void removeDownload();
     void abandonTransfer();
@@ -82,8 +87,7 @@ private:
     enum class Step { Idle, VersionFile, Signature, Archive };
 
     VersionCheckSetup m_setup;
-    QNetworkAccessManager* m_network;
-    HttpDownload* m_download;
+    HttpClient* m_download;
     Step m_step = Step::Idle;
     QString m_status;
     QString m_archiveName;
@@ -106,4 +110,7 @@ UpdaterStartResult StartUpdater(const QString& installFolder, const QString& dat
 VersionCheckSetup ProgramCheckSetup();
 
 // Finnish reason for a failed transfer.
-QString DownloadErrorText(const DownloadResult& result);
+QString DownloadErrorText(const HttpResult& result);
+
+// What the window says when no update server is set.
+QString NoServerText();

@@ -1,5 +1,5 @@
 #include "RatesFixtures.h"
-#include "TestHttpServer.h"
+#include "RawHttpServer.h"
 
 #include "tools/currency/CurrencyTable.h"
 
@@ -51,7 +51,7 @@ TEST(RatesCommand, PrintsTheFilledBoxesInScreenOrderAndTheDate)
     };
     for (const auto& row : rows) {
         const QByteArray answer = HttpAnswer(row.body);
-        TestHttpServer server(answer);
+        RawHttpServer server(answer);
         TempDir home;
         const CliRun r = tiksu({QStringLiteral("rates"), QStringLiteral("--url"), server.url(QStringLiteral("/k")),
                                 QStringLiteral("--out"), home.file(QStringLiteral("kurssit.txt"))},
@@ -64,11 +64,14 @@ TEST(RatesCommand, PrintsTheFilledBoxesInScreenOrderAndTheDate)
     }
 }
 
+// Each failure says what happened and leaves the last good page where it was.
 TEST(RatesCommand, FailuresGoToStandardErrorWithTheirExitCodes)
 {
     const QByteArray notFound = HttpAnswer(TextRatesBody(), "404 Not Found");
-    TestHttpServer missing(notFound);
-    TestHttpServer tooShort(HttpAnswer("<html></html>"));
+    RawHttpServer missing(notFound);
+    RawHttpServer tooShort(HttpAnswer("<html></html>"));
+    // A header, then a byte every 2 s: only the deadline ends it.
+    RawHttpServer trickle("HTTP/1.0 200 OK\r\n\r\n<html>", RawHttpServer::Mode::Trickle);
     const quint16 closed = UnusedLocalPort();
     const struct {
         QStringList args;
@@ -77,27 +80,35 @@ TEST(RatesCommand, FailuresGoToStandardErrorWithTheirExitCodes)
     } rows[] = {
         {{QStringLiteral("--url"), QStringLiteral("http://127.0.0.1:%1/k").arg(closed)},
          1,
-         QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(closed)},
+         QStringLiteral("Kursseja ei päivitetty: ei yhteyttä")},
         {{QStringLiteral("--url"), tooShort.url(QStringLiteral("/k"))},
          1,
-         QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(tooShort.port())},
+         QStringLiteral("Kursseja ei päivitetty: sivulla ei ollut kursseja")},
         {{QStringLiteral("--url"), missing.url(QStringLiteral("/k"))},
          1,
          QStringLiteral("Kursseja ei päivitetty: palvelin vastasi 404")},
+        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"), QStringLiteral("2")},
+         1,
+         QStringLiteral("Kursseja ei päivitetty: aikakatkaisu")},
+        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"), QStringLiteral("0")},
+         2,
+         QStringLiteral("Aikaraja ei kelpaa: 0")},
         {{}, 2, QStringLiteral("Anna kurssisivun osoite: tiksu rates --url OSOITE")},
         {{QStringLiteral("--url")}, 2, QStringLiteral("Valinnalta --url puuttuu arvo")},
     };
     for (const auto& row : rows) {
         TempDir home;
+        home.write(QStringLiteral("share/Pirkom/Tiksuno3/Valuta.txt"), "vanha sivu");
         const CliRun r = tiksu(QStringList{QStringLiteral("rates")} + row.args, home);
         EXPECT_EQ(r.exitCode, row.exitCode) << row.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(r.err, row.err) << row.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.lines.isEmpty());
+        EXPECT_EQ(home.read(QStringLiteral("share/Pirkom/Tiksuno3/Valuta.txt")), "vanha sivu");
     }
 
     // Without --out the answer goes where the window keeps it.
     TempDir home;
-    TestHttpServer server(HttpAnswer(TextRatesBody()));
+    RawHttpServer server(HttpAnswer(TextRatesBody()));
     const CliRun r = tiksu({QStringLiteral("rates"), QStringLiteral("--url"), server.url(QStringLiteral("/k"))}, home);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(home.read(QStringLiteral("share/Pirkom/Tiksuno3/Valuta.txt")), HttpAnswer(TextRatesBody()));
@@ -130,7 +141,7 @@ TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
         const char* err;
     } rows[] = {
         {"-12.5", "GBP", "EUR\t-0.12", 0, ""}, // -12.5 cents, ties to even
-        {"12,5", "EUR", "EUR\t12.00", 0, ""},
+        {"12,5", "EUR", "EUR\t12.50", 0, ""}, // a decimal comma, as a Finnish user types it
         {"100", "FIM", "EUR\t16.82", 0, ""},
         {"1000000", "GBP", "EUR\t10000.00", 0, ""},
         {"2000000", "USD", "", 2, "Liian iso luku"},

@@ -132,27 +132,60 @@ TEST(Conversion, AmountTimesBaseRateAboveOneHundredMillionIsRefused)
     EXPECT_EQ(sumOf(accepted.sums, "EUR"), QStringLiteral("10000.00"));
 }
 
-TEST(Conversion, CommaAmountOrBadRateStopsAClickButAnAmountChangeUsesTheLeadingNumber)
+// A Finnish user types a decimal comma: "12,5" is twelve and a half, in the
+// amount and in the rates alike.
+TEST(Conversion, ADecimalCommaIsReadAndABadRateStopsAClickButAnAmountChangeUsesTheLeadingNumber)
 {
-    const QStringList rates = rateBoxes({{"EUR", "1"}, {"USD", "2"}, {"GBP", "0.5x"}});
+    const QStringList rates = rateBoxes({{"EUR", "1"}, {"USD", "2"}, {"GBP", "0.5x"}, {"SEK", "11,25"}});
 
     const ConversionOutcome click = ChooseCurrency(idx("EUR"), QStringLiteral("12,5"), rates);
     EXPECT_EQ(click.feedCode, QStringLiteral("EUR"));
     EXPECT_TRUE(click.message.isEmpty());
-    EXPECT_FALSE(click.sums);
+    EXPECT_EQ(sumOf(click.sums, "USD"), QStringLiteral("25.00"));
+    EXPECT_EQ(sumOf(click.sums, "SEK"), QStringLiteral("140.62")); // 140.625, ties to even
 
     const ConversionOutcome change = ChangeAmount(QStringLiteral("12,5"), idx("EUR"), rates);
-    EXPECT_EQ(sumOf(change.sums, "USD"), QStringLiteral("24.00"));
-    EXPECT_EQ(sumOf(change.sums, "GBP"), QStringLiteral("6.00")); // "0.5x" counts as 0.5
+    EXPECT_EQ(sumOf(change.sums, "USD"), QStringLiteral("25.00"));
+    EXPECT_EQ(sumOf(change.sums, "GBP"), QStringLiteral("6.25")); // "0.5x" counts as 0.5
+    // A comma base rate reads too.
+    EXPECT_EQ(sumOf(ChangeAmount(QStringLiteral("22,5"), idx("SEK"), rates).sums, "EUR"), QStringLiteral("2.00"));
 
     // A rate box that does not read fully stops a click on its currency.
     EXPECT_FALSE(ChooseCurrency(idx("GBP"), QStringLiteral("10"), rates).sums);
     EXPECT_TRUE(ChooseCurrency(idx("USD"), QStringLiteral("10"), rates).sums);
+    // So does an amount that is no number.
+    EXPECT_FALSE(ChooseCurrency(idx("EUR"), QStringLiteral("12,5,0"), rates).sums);
 
     const ConversionOutcome empty = ChangeAmount(QString(), idx("EUR"), rates);
     EXPECT_EQ(empty.message, QStringLiteral("Anna rahamäärä"));
     EXPECT_TRUE(empty.feedCode.isEmpty());
     EXPECT_FALSE(empty.sums);
+}
+
+// A sum no box can show is an overflow like any other: "Liian iso luku", and the sums stay.
+TEST(Conversion, ASumThatCannotBeShownIsTooLarge)
+{
+    const struct {
+        const char* amount;
+        const char* base;
+        QStringList rates;
+    } rows[] = {
+        {"1", "EUR", rateBoxes({{"EUR", "1"}, {"USD", "1e300"}})},
+        {"5", "EUR", rateBoxes({{"EUR", "1"}, {"JPY", "1e17"}})},
+        {"-5", "EUR", rateBoxes({{"EUR", "1"}, {"JPY", "1e17"}})},
+        {"100", "USD", rateBoxes({{"EUR", "1"}, {"USD", "1e-300"}})},
+    };
+    for (const auto& row : rows) {
+        for (const ConversionOutcome& out : {ChangeAmount(QString::fromLatin1(row.amount), idx(row.base), row.rates),
+                                             ChooseCurrency(idx(row.base), QString::fromLatin1(row.amount), row.rates)}) {
+            EXPECT_EQ(out.message, QStringLiteral("Liian iso luku")) << row.amount << " " << row.base;
+            EXPECT_FALSE(out.sums) << row.amount << " " << row.base;
+        }
+    }
+    // The largest sum a box shows still shows, cut to its ten characters.
+    const ConversionOutcome big = ChangeAmount(QStringLiteral("1"), idx("EUR"), rateBoxes({{"EUR", "1"}, {"JPY", "9e16"}}));
+    EXPECT_TRUE(big.message.isEmpty());
+    EXPECT_EQ(sumOf(big.sums, "JPY"), QStringLiteral("9000000000"));
 }
 
 TEST(Conversion, ZeroBaseKeepsTheSumsAndSumsBeyondSixtyFourBitsStayEmpty)

@@ -1,11 +1,12 @@
 #include "RatesFixtures.h"
 
 #include "tools/currency/CurrencyTable.h"
-#include "tools/currency/RatesAddress.h"
 #include "tools/currency/RatesPage.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -204,47 +205,55 @@ TEST(RatesPage, MangledPagesOnlyEverYieldWellFormedRates)
     EXPECT_GT(rates, 0); // the mangling left most pages readable
 }
 
-TEST(RatesAddress, RequestIsOneGetWithHostLineAndTheWholePath)
+// A rate must be a positive finite number of sensible size: one bad rate
+// refuses the whole page, which then changes no rate and names the bad one.
+TEST(RatesPage, APageWithABadRateChangesNoRateAndSaysWhichOne)
 {
+    const QByteArray textPage = "<p>P\xE4ivitetty/ 1.2.2007</p>\r\nValuta Medelkurs\r\nUSD 1,3246\r\nRATE\r\n";
+    const QByteArray xmlPage = "<?xml version='1.0'?><Envelope><Cube><Cube time='2024-06-05'>"
+                               "<Cube currency='USD' rate='1.0867'/><Cube currency='GBP' rate='RATE'/>"
+                               "</Cube></Cube></Envelope>";
     const struct {
-        const char* url;
-        const char* host;
-        bool secure;
-        quint16 port;
-        const char* request; // nullptr: no connection is tried
+        bool xml;
+        const char* rate; // the row or the attribute
+        const char* named;
     } rows[] = {
-        {"http://www.pankki.example/a/b/c.asp", "www.pankki.example", false, 80,
-         "GET /a/b/c.asp HTTP/1.0\r\nHost: www.pankki.example\r\n\r\n"},
-        {"https://www.ecb.europa.eu/stats/eurofxref/eurofxref-daily.xml", "www.ecb.europa.eu", true, 443,
-         "GET /stats/eurofxref/eurofxref-daily.xml HTTP/1.0\r\nHost: www.ecb.europa.eu\r\n\r\n"},
-        {"HTTPS://h.example:8443", "h.example:8443", true, 8443, "GET / HTTP/1.0\r\nHost: h.example:8443\r\n\r\n"},
-        {"http://127.0.0.1:8080/kurssit?p=1#loppu", "127.0.0.1:8080", false, 8080,
-         "GET /kurssit?p=1 HTTP/1.0\r\nHost: 127.0.0.1:8080\r\n\r\n"},
-        {"http://h/1/2/3/4/5/6/7/8/9/10/11", "h", false, 80,
-         "GET /1/2/3/4/5/6/7/8/9/10/11 HTTP/1.0\r\nHost: h\r\n\r\n"},
-        {"http://h/kurssit ja korot.html", "h", false, 80,
-         "GET /kurssit%20ja%20korot.html HTTP/1.0\r\nHost: h\r\n\r\n"},
-        {"http://nimi:salasana@h/x", "h", false, 80, "GET /x HTTP/1.0\r\nHost: h\r\n\r\n"},
-        {"http://[::1]:81/x", "[::1]:81", false, 81, "GET /x HTTP/1.0\r\nHost: [::1]:81\r\n\r\n"},
-        {"www.pankki.example/a", "", false, 80, nullptr},
-        {"http://h:99999/x", "h:99999", false, 80, nullptr},
-        {"http://h:8a/x", "h:8a", false, 80, nullptr},
-        {"http:///x", "", false, 80, nullptr},
-        {"http://h h/x", "h h", false, 80, nullptr},
+        {false, "GBP -1,5", "GBP -1,5"},
+        {false, "GBP 0,0", "GBP 0,0"},
+        {false, "GBP 0,00004", "GBP 0,00004"}, // 0.0000 with four decimals
+        {false, "GBP 1000000001,0", "GBP 1000000001,0"},
+        {false, "MTL 0", "MLT 0"},
+        {true, "-1.5", "GBP -1.5"},
+        {true, "0", "GBP 0"},
+        {true, "NaN", "GBP NaN"},
+        {true, "inf", "GBP inf"},
+        {true, "1e300", "GBP 1e300"},
+        {true, "", "GBP "},
     };
     for (const auto& row : rows) {
-        const RatesAddress a = SplitRatesAddress(QString::fromLatin1(row.url));
-        EXPECT_EQ(a.host, QLatin1String(row.host)) << row.url;
-        EXPECT_EQ(a.usable(), row.request != nullptr) << row.url;
-        if (!row.request)
-            continue;
-        EXPECT_EQ(a.secure, row.secure) << row.url;
-        EXPECT_EQ(a.port, row.port) << row.url;
-        EXPECT_EQ(RatesRequest(a), QByteArray(row.request)) << row.url;
+        QByteArray body = row.xml ? xmlPage : textPage;
+        body.replace("RATE", row.rate);
+        const RatesPage page = ParseRatesPage(answer(body));
+        EXPECT_EQ(page.outcome, RatesPage::Outcome::BadRate) << row.rate;
+        EXPECT_TRUE(page.rates.isEmpty()) << row.rate;
+        EXPECT_EQ(page.statusText(), QStringLiteral("Kursseja ei päivitetty: sivulla on kelvoton kurssi ") +
+                                         QString::fromLatin1(row.named))
+            << row.rate;
+        QStringList boxes(kCurrencyCount, QStringLiteral("1.5"));
+        QString date = QStringLiteral("2.1.2025");
+        ApplyRatesPage(page, boxes, date);
+        EXPECT_EQ(boxes, QStringList(kCurrencyCount, QStringLiteral("1.5"))) << row.rate;
+        EXPECT_EQ(date, QStringLiteral("2.1.2025")) << row.rate;
     }
-    const RatesAddress idn = SplitRatesAddress(QStringLiteral("http://pörssi.example/k"));
-    EXPECT_EQ(idn.connectHost, QStringLiteral("xn--prssi-jua.example"));
-    EXPECT_EQ(RatesRequest(idn), QByteArray("GET /k HTTP/1.0\r\nHost: xn--prssi-jua.example\r\n\r\n"));
+
+    // The edges that are rates, and lines that are no rows at all, change nothing of that.
+    for (const char* good : {"GBP 0,00006", "GBP 1000000000,0", "GBP 0.5", "XYZ -1,0", "GBP x"}) {
+        QByteArray body = textPage;
+        body.replace("RATE", good);
+        EXPECT_EQ(ParseRatesPage(answer(body)).outcome, RatesPage::Outcome::Updated) << good;
+    }
+    EXPECT_TRUE(IsAcceptableRate(1e9));
+    EXPECT_FALSE(IsAcceptableRate(std::nextafter(1e9, 2e9)));
 }
 
 } // namespace

@@ -219,6 +219,32 @@ TEST(VersionCheck, DownloadKeepsOnlyAnArchiveSignedByTheReleaseKey)
     }
 }
 
+// No server set: no request to anyone, and a status that says so instead of
+// "Yhteyttä ei saatu".
+TEST(VersionCheck, WithoutAServerNothingIsAsked)
+{
+    Site site;
+    for (const UpdateMode mode : {UpdateMode::PackageManaged, UpdateMode::SelfUpdate}) {
+        VersionCheckSetup setup = site.setup(QStringLiteral("3.3.0.1"), mode, MinisignPublicKey{});
+        setup.server = ReleaseServer{};
+        VersionCheck check(setup);
+        QSignalSpy finished(&check, &VersionCheck::checkFinished);
+        QStringList statuses;
+        QObject::connect(&check, &VersionCheck::statusChanged, [&statuses](const QString& s) { statuses << s; });
+        check.CheckVersion();
+        ASSERT_TRUE(!finished.isEmpty() || finished.wait(kWaitMs));
+        const auto result = finished.first().first().value<VersionCheckResult>();
+        EXPECT_EQ(result.outcome, CheckOutcome::NoServer);
+        EXPECT_EQ(statuses, QStringList{QStringLiteral("Päivityspalvelinta ei ole asetettu")});
+        EXPECT_EQ(result.resultLine,
+                  mode == UpdateMode::PackageManaged ? UpdateModeNote(UpdateMode::PackageManaged) : QString());
+        EXPECT_FALSE(result.archiveOffered);
+        EXPECT_FALSE(check.DownloadRelease());
+    }
+    EXPECT_TRUE(site.server.requests().isEmpty());
+    EXPECT_TRUE(snapshot(site.data).isEmpty());
+}
+
 TEST(VersionCheck, OnlyASelfUpdatingInstallationWithAKeyDownloads)
 {
     Site site;

@@ -86,12 +86,17 @@ TEST(VersionNumber, OfferedVersionIsTheFirstWordOfTheVersionKey)
         EXPECT_EQ(OfferedVersionFromBytes(row.file), QString::fromLatin1(row.offered)) << row.file.constData();
 }
 
+// A built-in server is set whole (a name and a folder) or not at all; no
+// placeholder host stands in for one the build did not set.
 TEST(ReleaseServers, BuiltInServersGiveTheFourAddresses)
 {
     const QList<ReleaseServer> servers = BuiltInReleaseServers();
     ASSERT_EQ(servers.size(), 3);
     for (const ReleaseServer& s : servers) {
-        EXPECT_FALSE(s.name.isEmpty());
+        EXPECT_EQ(s.name.isEmpty(), s.folder.isEmpty());
+        EXPECT_FALSE(s.folder.contains(QStringLiteral("example.org"))) << s.folder.toStdString();
+        if (s.folder.isEmpty())
+            continue;
         EXPECT_EQ(NormalizedServerFolder(s.folder), s.folder) << s.folder.toStdString();
         EXPECT_EQ(s.pageAddress(), s.folder + QStringLiteral("vdown.htm"));
         EXPECT_EQ(s.downloadFolder(), s.folder + QStringLiteral("ftp/"));
@@ -129,6 +134,28 @@ TEST(ReleaseServers, SettingsReplaceNamesAndFoldersButOnlyWithWebAddresses)
     };
     for (const auto& f : folders)
         EXPECT_EQ(NormalizedServerFolder(QString::fromLatin1(f.text)), QString::fromLatin1(f.folder)) << f.text;
+}
+
+// A server given only by its folder in settings.ini is named after its host;
+// an unset one has neither name nor folder, and is never the one asked.
+TEST(ReleaseServers, UnsetServersAreNeverChosenAndAFolderAloneNamesItsServer)
+{
+    TempDir dir;
+    const QString ini = dir.file(QStringLiteral("settings.ini"));
+    dir.write(QStringLiteral("settings.ini"), "[VerForm]\r\nFolder3=https://lataus.example.net/t3\r\n");
+    const QList<ReleaseServer> servers = ReleaseServers(ini);
+    ASSERT_EQ(servers.size(), 3);
+    const QString builtInName = BuiltInReleaseServers()[2].name;
+    EXPECT_EQ(servers[2].name, builtInName.isEmpty() ? QStringLiteral("lataus.example.net") : builtInName);
+    EXPECT_EQ(servers[2].folder, QStringLiteral("https://lataus.example.net/t3/"));
+    EXPECT_TRUE(AnyServerSet(servers));
+
+    const QList<ReleaseServer> unset = {{}, {}, {}};
+    EXPECT_FALSE(AnyServerSet(unset));
+    EXPECT_EQ(ServerChoiceIndex(unset, QString()), 1);
+    const QList<ReleaseServer> third = {{}, {}, {QStringLiteral("C"), QStringLiteral("https://c.example.net/")}};
+    EXPECT_EQ(ServerChoiceIndex(third, QString()), 2);
+    EXPECT_EQ(ServerChoiceIndex(third, QStringLiteral("A")), 2);
 }
 
 TEST(ReleaseServers, ChoiceIsTheFirstOrThirdByNameElseTheSecond)

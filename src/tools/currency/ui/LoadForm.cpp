@@ -1,17 +1,16 @@
 #include "tools/currency/ui/LoadForm.h"
 
-#include "core/AppFolders.h"
 #include "core/ui/EscapeKey.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 
-#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -34,7 +33,7 @@ void showRow(QTreeWidgetItem* item, const DownloadRows::Row& row)
 
 } // namespace
 
-TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
+TLoadForm::TLoadForm(RatesService* rates, QWidget* anchor) : QDialog(anchor), m_rates(rates), m_anchor(anchor)
 {
     setObjectName(QStringLiteral("LoadForm"));
     setWindowTitle(QStringLiteral("Lataus"));
@@ -49,7 +48,11 @@ TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
     lvLataukset->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvLataukset->header()->setStretchLastSection(false);
     lvLataukset->setColumnWidth(0, 10);
-    lvLataukset->setColumnWidth(1, 100);
+    // "Tila" has room for the usual failures ("Virhe: palvelin vastasi 404");
+    // a longer one shows whole in the row's hint and the converter's status bar.
+    lvLataukset->setColumnWidth(
+        1, std::max(100, lvLataukset->fontMetrics().horizontalAdvance(QStringLiteral("Virhe: palvelin vastasi 404")) +
+                             2 * lvLataukset->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12));
     lvLataukset->setColumnWidth(2, 70);
     lvLataukset->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lvLataukset->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -86,12 +89,15 @@ TLoadForm::TLoadForm(QWidget* anchor) : QDialog(anchor), m_anchor(anchor)
         if (item)
             lvLatauksetChange(lvLataukset->indexOfTopLevelItem(item));
     });
+    connect(m_rates, &RatesService::fetchProgress, this,
+            [this](qint64 bytes) { UpdateDownloadRow(m_name, QString(), QString::number(bytes), QString()); });
+    connect(m_rates, &RatesService::fetchFinished, this, &TLoadForm::fetchFinished);
 }
 
-// Transfers still running go on alone; their reports are dropped and nothing is read.
+// A download still running goes on in the service, which takes its rates.
 TLoadForm::~TLoadForm() = default;
 
-QString TLoadForm::filePath(const QString& name) const { return DataFolder() + name; }
+bool TLoadForm::pageParsed() const { return lbCheck->text() == kParsedMark; }
 
 void TLoadForm::showEvent(QShowEvent* event)
 {
@@ -108,7 +114,7 @@ void TLoadForm::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-void TLoadForm::StartDownload(const QString& name, const QString& url)
+void TLoadForm::StartDownload(const QString& name)
 {
     const int row = m_rows.startDownload(name);
     refreshList();
@@ -120,85 +126,51 @@ void TLoadForm::StartDownload(const QString& name, const QString& url)
     show();
     raise();
     activateWindow();
-    bLataa(url);
+    if (!m_rates->fetching())
+        bLataa();
 }
 
-void TLoadForm::bLataa(const QString& url)
+void TLoadForm::bLataa()
 {
-    const QString name = m_rows.focusedName();
-    if (name.isEmpty())
+    m_name = m_rows.focusedName();
+    if (m_name.isEmpty())
         return;
-    // A new download replaces the row's earlier one; a transfer of it still
-    // running is stopped before the new one writes the file.
-    if (QPointer<RatesDownload> earlier = m_downloads[name]) {
-        earlier->disconnect(this);
-        delete earlier.data();
-    }
-    auto* download = new RatesDownload(filePath(name), this);
-    download->setOptions(m_options);
-    m_downloads[name] = download;
-    connect(download, &RatesDownload::progressed, this,
-            [this, name](const QString& state, const QString& bytes, const QString& detail) {
-                UpdateDownloadRow(name, state, bytes, detail);
-            });
-    connect(download, &RatesDownload::finished, this,
-            [this, name](const QString& state, const QString& bytes, const QString& detail) {
-                UpdateDownloadRow(name, state, bytes, detail);
-            });
-
-    const DownloadRows::Reaction reaction = m_rows.beginDownload(QFile::exists(filePath(name)));
+    const DownloadRows::Reaction reaction = m_rows.beginDownload();
     refreshList();
-    download->start(url);
-    react(reaction, name);
+    m_rates->fetch();
+    react(reaction);
 }
 
 void TLoadForm::UpdateDownloadRow(const QString& name, const QString& state, const QString& bytes,
                                   const QString& detail)
 {
     bool final = false;
-    const DownloadRows::Reaction reaction =
-        m_rows.updateDownloadRow(name, state, bytes, detail, QFile::exists(filePath(name)), &final);
+    const DownloadRows::Reaction reaction = m_rows.updateDownloadRow(name, state, bytes, detail, &final);
     refreshList();
     if (!final)
         return;
     raise();
     activateWindow();
-    react(reaction, name);
+    react(reaction);
 }
 
-void TLoadForm::lvLatauksetChange(int row)
+void TLoadForm::fetchFinished(const RatesFetchEnd& end)
 {
-    const QString name = m_rows.rows().value(row).name;
-    if (!name.isEmpty())
-        react(m_rows.rowChanged(row, QFile::exists(filePath(name))), name);
-}
-
-void TLoadForm::react(const DownloadRows::Reaction& reaction, const QString& name)
-{
-    bKeskeyta->setEnabled(reaction.cancelEnabled);
-    if (reaction.showCancelled)
-        emit downloadCancelled();
-    if (!reaction.parsePage)
+    UpdateDownloadRow(m_name, end.state, QString::number(end.bytes), end.detail);
+    if (!end.updated())
         return;
     lbCheck->setText(kParsedMark);
-    QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    // The transfer stopped at its size bound, so the file is small.
-    const RatesPage page = ParseRatesPage(file.read(kLargestRatesAnswer));
-    file.close();
-    emit pageRead(page);
     close();
 }
 
+void TLoadForm::lvLatauksetChange(int row) { react(m_rows.rowChanged(row)); }
+
+void TLoadForm::react(const DownloadRows::Reaction& reaction) { bKeskeyta->setEnabled(reaction.cancelEnabled); }
+
 void TLoadForm::bKeskeytaClick()
 {
-    const QString name = m_rows.focusedName();
-    const auto found = m_downloads.find(name);
-    if (found != m_downloads.end() && found->second)
-        found->second->cancel();
-    lvLatauksetChange(m_rows.focused());
-    // The stop is on its way; its final report disables the button for good.
+    m_rates->cancel();
+    // The stop is on its way; its final report ends the row.
     bKeskeyta->setEnabled(false);
     refreshList();
     emit downloadCancelled();

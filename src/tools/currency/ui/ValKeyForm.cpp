@@ -2,7 +2,6 @@
 
 #include "core/ui/WindowGeometry.h"
 #include "tools/currency/RahixLayout.h"
-#include "tools/currency/RahixSettings.h"
 #include "tools/currency/ui/AvboutBox.h"
 #include "tools/currency/ui/LoadForm.h"
 
@@ -25,6 +24,7 @@
 #include <QPainterPath>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -75,7 +75,8 @@ QLineEdit* box(const QString& name, int width)
 
 } // namespace
 
-TValKeyForm::TValKeyForm(QWidget* parent) : QMainWindow(parent), m_today([] { return QDate::currentDate(); })
+TValKeyForm::TValKeyForm(RatesService* rates, QWidget* parent)
+    : QMainWindow(parent), m_rates(rates), m_today([] { return QDate::currentDate(); })
 {
     setObjectName(QStringLiteral("ValKeyForm"));
     setWindowTitle(QStringLiteral("Rahix"));
@@ -84,6 +85,7 @@ TValKeyForm::TValKeyForm(QWidget* parent) : QMainWindow(parent), m_today([] { re
     buildControls();
     buildMenu();
     FormCreate();
+    connectRates();
 }
 
 TValKeyForm::~TValKeyForm() = default;
@@ -92,15 +94,10 @@ TAvboutBox* TValKeyForm::helpBox() { return g_helpBox; }
 
 TLoadForm* TValKeyForm::loadForm() const { return m_load; }
 
-QString TValKeyForm::settingsPath() const { return DataFolder() + QStringLiteral("rahix.ini"); }
-
 QString TValKeyForm::statusText() const { return StatusBar1->text(); }
 
-void TValKeyForm::buildControls()
+QWidget* TValKeyForm::buildAmountPanel(int boxWidth)
 {
-    const int boxWidth = fontMetrics().horizontalAdvance(kBoxSample) + 10;
-
-    // The amount panel.
     auto* amountPanel = Named(new QFrame, "Panel1");
     amountPanel->setFrameShape(QFrame::StyledPanel);
     auto* picture = Named(new QLabel, "Image1");
@@ -129,16 +126,19 @@ void TValKeyForm::buildControls()
     amountLayout->addWidget(lbRefresh);
     amountLayout->addWidget(lbDate);
     amountLayout->addStretch();
+    return amountPanel;
+}
 
-    // The three columns of currencies.
+QList<QWidget*> TValKeyForm::buildColumns(int boxWidth)
+{
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     QGridLayout* columns[3];
-    QWidget* columnPanels[3];
+    QList<QWidget*> panels;
     for (int c = 0; c < 3; ++c) {
-        columnPanels[c] = new QWidget;
-        columnPanels[c]->setObjectName(QStringLiteral("Column%1").arg(c + 1));
-        columns[c] = new QGridLayout(columnPanels[c]);
+        panels << new QWidget;
+        panels[c]->setObjectName(QStringLiteral("Column%1").arg(c + 1));
+        columns[c] = new QGridLayout(panels[c]);
         columns[c]->setContentsMargins(4, 0, 4, 0);
         columns[c]->setHorizontalSpacing(4);
         columns[c]->setVerticalSpacing(1);
@@ -173,19 +173,31 @@ void TValKeyForm::buildControls()
         columns[c]->addWidget(m_sumBoxes[i], r, 2);
         connect(button, &QRadioButton::clicked, this, [this, i] { CurrencyClick(i); });
     }
+    buildAddressRows(columns[2]);
+    for (int c = 0; c < 3; ++c)
+        columns[c]->setRowStretch(columns[c]->rowCount(), 1);
+    return panels;
+}
 
-    // The address of the rates page and the start-up check box, under the former currencies.
+// The address of the rates page and the start-up check box, under the former currencies.
+void TValKeyForm::buildAddressRows(QGridLayout* column)
+{
     auto* urlLabel = Named(new QLabel(QStringLiteral("Url:")), "lbUrl");
     edUrl = Named(new QLineEdit, "edUrl");
     urlLabel->setBuddy(edUrl);
     cbUpdate = Named(new QCheckBox(QStringLiteral("&Päivitys käynnistettäessä")), "cbUpdate");
-    int r = nextRow[2];
-    columns[2]->setRowMinimumHeight(r++, 10);
-    columns[2]->addWidget(urlLabel, r++, 0, 1, 3);
-    columns[2]->addWidget(edUrl, r++, 0, 1, 3);
-    columns[2]->addWidget(cbUpdate, r++, 0, 1, 3);
-    for (int c = 0; c < 3; ++c)
-        columns[c]->setRowStretch(columns[c]->rowCount(), 1);
+    int r = column->rowCount();
+    column->setRowMinimumHeight(r++, 10);
+    column->addWidget(urlLabel, r++, 0, 1, 3);
+    column->addWidget(edUrl, r++, 0, 1, 3);
+    column->addWidget(cbUpdate, r++, 0, 1, 3);
+}
+
+void TValKeyForm::buildControls()
+{
+    const int boxWidth = fontMetrics().horizontalAdvance(kBoxSample) + 10;
+    QWidget* amountPanel = buildAmountPanel(boxWidth);
+    const QList<QWidget*> columnPanels = buildColumns(boxWidth);
 
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("Panel2"));
@@ -234,22 +246,57 @@ void TValKeyForm::buildMenu()
     connect(Help1, &QAction::triggered, this, &TValKeyForm::Help1Click);
 }
 
+// What the boxes hold goes to the service; what the service changes shows
+// here. A box is set only when its text differs, so nothing goes round.
+void TValKeyForm::connectRates()
+{
+    for (int i = 0; i < kCurrencyCount; ++i)
+        connect(m_rateBoxes[i], &QLineEdit::textChanged, this, [this, i](const QString& text) { m_rates->setRate(i, text); });
+    connect(edUrl, &QLineEdit::textChanged, m_rates, &RatesService::setUrl);
+    connect(cbUpdate, &QCheckBox::toggled, m_rates, &RatesService::setUpdateOnOpen);
+    connect(m_rates, &RatesService::ratesChanged, this, &TValKeyForm::showRates);
+    connect(m_rates, &RatesService::urlChanged, edUrl, [this](const QString& url) {
+        if (edUrl->text() != url)
+            edUrl->setText(url);
+    });
+    connect(m_rates, &RatesService::dateChanged, lbDate, &QLabel::setText);
+    connect(m_rates, &RatesService::statusChanged, StatusBar1, &QLabel::setText);
+    connect(m_rates, &RatesService::fetchFinished, this, &TValKeyForm::fetchFinished);
+}
+
 void TValKeyForm::FormCreate()
 {
-    const RahixSettings settings = LoadRahixSettings(settingsPath());
-    for (int i = 0; i < kCurrencyCount; ++i)
-        m_rateBoxes[i]->setText(settings.rates.value(i));
-    if (settings.dated) {
-        lbDate->setText(settings.date);
-        edUrl->setText(settings.url);
-        if (settings.place)
-            move(settings.place->left, settings.place->top);
-    }
+    showRates();
+    lbDate->setText(m_rates->date());
+    edUrl->setText(m_rates->url());
+    cbUpdate->setChecked(m_rates->updateOnOpen());
+    StatusBar1->setText(m_rates->statusText());
+    if (const auto place = m_rates->storedPlace())
+        move(place->left, place->top);
     PlaceOnScreen(this);
     m_buttons[CurrencyIndex(QStringLiteral("EUR"))]->setChecked(true);
     lblFeed->setText(QStringLiteral("EUR"));
     lbRefresh->setCursor(Qt::PointingHandCursor);
     applySize(InitialRahixSize(logicalDpiY()));
+}
+
+void TValKeyForm::showRates()
+{
+    // Only boxes whose text differs, so that a box being typed in keeps its cursor.
+    for (int i = 0; i < kCurrencyCount; ++i)
+        if (m_rateBoxes[i]->text() != m_rates->rate(i))
+            m_rateBoxes[i]->setText(m_rates->rate(i));
+}
+
+void TValKeyForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    // "Päivitys käynnistettäessä": the rates are fetched when the window opens.
+    if (m_rates->updateOnOpen() && !m_rates->fetching())
+        QTimer::singleShot(0, this, &TValKeyForm::GetRates1Click);
 }
 
 QSize TValKeyForm::fullSize() const
@@ -274,14 +321,6 @@ void TValKeyForm::applySize(QSize size)
 
 void TValKeyForm::Size1Click() { applySize(ToggledRahixSize(logicalDpiY(), height())); }
 
-QStringList TValKeyForm::rateTexts() const
-{
-    QStringList texts;
-    for (const QLineEdit* rate : m_rateBoxes)
-        texts << rate->text();
-    return texts;
-}
-
 void TValKeyForm::showOutcome(const ConversionOutcome& outcome)
 {
     if (!outcome.feedCode.isEmpty())
@@ -298,7 +337,7 @@ void TValKeyForm::CountThemClick()
     QList<bool> checked;
     for (const QRadioButton* button : m_buttons)
         checked << button->isChecked();
-    showOutcome(ChangeAmount(edFeed->text(), CheckedCurrency(checked), rateTexts()));
+    showOutcome(ChangeAmount(edFeed->text(), CheckedCurrency(checked), m_rates->rates()));
 }
 
 void TValKeyForm::CurrencyClick(int index)
@@ -306,7 +345,7 @@ void TValKeyForm::CurrencyClick(int index)
     if (index < 0 || index >= kCurrencyCount)
         return;
     m_buttons[index]->setChecked(true);
-    showOutcome(ChooseCurrency(index, edFeed->text(), rateTexts()));
+    showOutcome(ChooseCurrency(index, edFeed->text(), m_rates->rates()));
 }
 
 void TValKeyForm::setRefreshCaption(const QString& text, bool underlined)
@@ -319,55 +358,53 @@ void TValKeyForm::setRefreshCaption(const QString& text, bool underlined)
 
 void TValKeyForm::GetRates1Click()
 {
-    setRefreshCaption(QStringLiteral("Ladataan ..."), lbRefresh->font().underline());
     if (!m_load) {
-        m_load = new TLoadForm(this);
-        connect(m_load, &TLoadForm::pageRead, this, &TValKeyForm::applyPage);
+        m_load = new TLoadForm(m_rates, this);
         connect(m_load, &TLoadForm::downloadCancelled, this,
                 [this] { setRefreshCaption(QStringLiteral("Peruutettu"), lbRefresh->font().underline()); });
     }
-    m_load->setDownloadOptions(m_options);
-    m_load->StartDownload(QString::fromLatin1(kRatesFileName), edUrl->text());
+    setRefreshCaption(QStringLiteral("Ladataan ..."), lbRefresh->font().underline());
+    m_load->StartDownload(QString::fromLatin1(kRatesFileName));
 }
 
-void TValKeyForm::applyPage(const RatesPage& page)
+void TValKeyForm::fetchFinished(const RatesFetchEnd& end)
 {
-    QStringList rates = rateTexts();
-    QString date = lbDate->text();
-    StatusBar1->setText(ApplyRatesPage(page, rates, date));
-    for (int i = 0; i < kCurrencyCount; ++i)
-        if (m_rateBoxes[i]->text() != rates.value(i))
-            m_rateBoxes[i]->setText(rates.value(i));
-    lbDate->setText(date);
-    setRefreshCaption(kRefreshCaption, false);
+    switch (end.how) {
+    case RatesFetchEnd::How::Updated:
+        setRefreshCaption(kRefreshCaption, false);
+        break;
+    case RatesFetchEnd::How::Cancelled:
+        setRefreshCaption(QStringLiteral("Peruutettu"), lbRefresh->font().underline());
+        break;
+    case RatesFetchEnd::How::Refused:
+    case RatesFetchEnd::How::Failed:
+        // The rates and their date are as they were; the status bar says why.
+        setRefreshCaption(kRefreshCaption, lbRefresh->font().underline());
+        break;
+    }
 }
 
 bool TValKeyForm::SaveRates()
 {
-    RahixSave save;
-    save.url = edUrl->text();
-    save.date = lbDate->text();
-    save.rates = rateTexts();
-    save.today = m_today();
-    save.update = cbUpdate->isChecked();
+    std::optional<FormPlace> place;
     if (!isMinimized() && !isMaximized())
-        save.place = FormPlace{StoredPosition(this).y(), StoredPosition(this).x()};
-    if (SaveRahixSettings(settingsPath(), save))
+        place = FormPlace{StoredPosition(this).y(), StoredPosition(this).x()};
+    if (m_rates->save(m_today(), place))
         return true;
-    MessagePort::error(QStringLiteral("Kursseja ei voitu tallentaa tiedostoon ") + settingsPath(),
+    MessagePort::error(QStringLiteral("Kursseja ei voitu tallentaa tiedostoon ") + m_rates->files().ini,
                        QStringLiteral("Rahix"));
     return false;
 }
 
 void TValKeyForm::OwnSave1Click()
 {
-    lbDate->setText(ShortDateText(m_today()));
+    m_rates->setDate(ShortDateText(m_today()));
     SaveRates();
 }
 
 void TValKeyForm::lbRefreshClick() { SaveRates(); }
 
-void TValKeyForm::Reset1Click() { edUrl->setText(DefaultRatesUrl()); }
+void TValKeyForm::Reset1Click() { m_rates->setUrl(DefaultRatesUrl()); }
 
 void TValKeyForm::Help1Click()
 {
@@ -384,6 +421,8 @@ void TValKeyForm::closeEvent(QCloseEvent* event)
 {
     if (m_load && m_load->isVisible())
         m_load->close();
+    // The download was this window's: rates arriving after the save would be lost.
+    m_rates->cancel();
     SaveRates();
     event->accept();
 }

@@ -4,8 +4,7 @@
 
 #include "tools/currency/Conversion.h"
 #include "tools/currency/CurrencyTable.h"
-#include "tools/currency/RatesDownload.h"
-#include "tools/currency/RatesPage.h"
+#include "tools/currency/RatesService.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -16,6 +15,7 @@
 
 class QAction;
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -24,11 +24,13 @@ class TAvboutBox;
 class TLoadForm;
 
 // Opened from the clock window's menu, at most one at a time; destroyed when
-// closed, after saving "rahix.ini" in the data folder.
+// closed, after saving "rahix.ini". The rates, the address, their date and
+// their download belong to the rates service the window is given, which
+// outlives it; the window shows them, edits them and follows its signals.
 class TValKeyForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TValKeyForm(QWidget* parent = nullptr);
+    explicit TValKeyForm(RatesService* rates, QWidget* parent = nullptr);
     ~TValKeyForm() override;
 
     // Handlers, public so that tests drive them as the user does.
@@ -52,28 +54,31 @@ public:
 
     // Today's date for "Show" and "&Tallenna"; tests give their own.
     void setToday(std::function<QDate()> today) { m_today = std::move(today); }
-    // Time limits and trusted certificates of the downloads (tests).
-    void setDownloadOptions(const DownloadOptions& options) { m_options = options; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    QWidget* buildAmountPanel(int boxWidth);
+    QList<QWidget*> buildColumns(int boxWidth);
+    void buildAddressRows(QGridLayout* column);
     void buildMenu();
+    void connectRates();
     void FormCreate();
     void applySize(QSize size);
     QSize fullSize() const;
-    QStringList rateTexts() const;
     void showOutcome(const ConversionOutcome& outcome);
-    void applyPage(const RatesPage& page);
+    void showRates();
+    void fetchFinished(const RatesFetchEnd& end);
     void setRefreshCaption(const QString& text, bool underlined);
-    QString settingsPath() const;
 
+    RatesService* m_rates;
     std::function<QDate()> m_today;
-    DownloadOptions m_options;
     QPointer<TLoadForm> m_load;
+    bool m_shown = false;
 
     QWidget* m_content = nullptr; // every control; the window shows as much as its size allows
     QWidget* m_firstColumn = nullptr;

@@ -34,6 +34,9 @@ TAboutBox::TAboutBox(QWidget* parent, QString mailAddress, QString webAddress)
     lbMail->setText(m_mail);
     lbWeb = Named(new LinkLabel(this), "lbWeb");
     lbWeb->setText(m_web);
+    // A build that sets no contact shows none.
+    lbMail->setVisible(!m_mail.trimmed().isEmpty());
+    lbWeb->setVisible(!m_web.trimmed().isEmpty());
     OKButton = Named(new QPushButton(QStringLiteral("OK"), this), "OKButton");
     OKButton->setDefault(true);
 

@@ -31,20 +31,9 @@ template <typename T> T* Reserved(T* widget)
 
 } // namespace
 
-TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidget* parent)
-    : QMainWindow(parent, Qt::Dialog), m_servers(std::move(servers))
+// "Serveri" and a radio button for each of the three servers.
+QButtonGroup* TVerForm::buildServerRow(QWidget* central, QVBoxLayout* v)
 {
-    setObjectName(QStringLiteral("VerForm"));
-    setWindowTitle(QStringLiteral("Tiksuno päivitys"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    while (m_servers.size() < 3)
-        m_servers << ReleaseServer{};
-
-    auto* central = new QWidget(this);
-    auto* v = new QVBoxLayout(central);
-    v->setContentsMargins(12, 10, 12, 10);
-    v->setSpacing(5);
-
     lbServer = Named(new QLabel(QStringLiteral("Serveri"), central), "lbServer");
     v->addWidget(lbServer);
     auto* radios = new QHBoxLayout;
@@ -54,13 +43,25 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     RadioButton3 = Named(new QRadioButton(m_servers[2].name, central), "RadioButton3");
     int id = 0;
     for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3}) {
+        // A server the build and the settings left unset cannot be chosen.
+        r->setEnabled(!m_servers[id].folder.isEmpty());
         group->addButton(r, id++);
         radios->addWidget(r);
     }
+    // With no server at all there is nothing to choose between.
+    const bool anyServer = AnyServerSet(m_servers);
+    lbServer->setVisible(anyServer);
+    for (QRadioButton* r : {RadioButton1, RadioButton2, RadioButton3})
+        r->setVisible(anyServer);
     radios->addStretch();
     v->addLayout(radios);
     v->addSpacing(6);
+    return group;
+}
 
+// The release notes, the running version, the check's result and the archive's address.
+void TVerForm::buildLines(QWidget* central, QVBoxLayout* v, const QString& runningVersion)
+{
     Label1 =
         Named(new QLabel(QStringLiteral("Lue selostus uusista piirteistä sekä raportit viime versioista"), central),
               "Label1");
@@ -69,7 +70,7 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     v->addWidget(lbPage);
     v->addSpacing(6);
 
-    lbVersion = Named(new QLabel(CurrentVersionLine(AboutVersionText(setup.runningVersion)), central), "lbVersion");
+    lbVersion = Named(new QLabel(CurrentVersionLine(AboutVersionText(runningVersion)), central), "lbVersion");
     v->addWidget(lbVersion);
     // The new version first: the result line may say what this installation can do about it.
     lbNewVersion = Reserved(Named(new QLabel(central), "lbNewVersion"));
@@ -87,6 +88,29 @@ TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidge
     lbArchive = Reserved(Named(new LinkLabel(central), "lbArchive"));
     v->addWidget(lbArchive);
     v->addSpacing(6);
+}
+
+TVerForm::TVerForm(QList<ReleaseServer> servers, VersionCheckSetup setup, QWidget* parent)
+    : QMainWindow(parent, Qt::Dialog), m_servers(std::move(servers))
+{
+    setObjectName(QStringLiteral("VerForm"));
+    setWindowTitle(QStringLiteral("Tiksuno päivitys"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    while (m_servers.size() < 3)
+        m_servers << ReleaseServer{};
+
+    auto* central = new QWidget(this);
+    auto* v = new QVBoxLayout(central);
+    v->setContentsMargins(12, 10, 12, 10);
+    v->setSpacing(5);
+
+    QButtonGroup* group = buildServerRow(central, v);
+    buildLines(central, v, setup.runningVersion);
+    // No server, no release notes to point to.
+    if (!AnyServerSet(m_servers)) {
+        Label1->hide();
+        lbPage->hide();
+    }
 
     Gauge1 = Named(new QProgressBar(central), "Gauge1");
     Gauge1->setRange(0, 100);
@@ -154,7 +178,10 @@ void TVerForm::RadioButtonClick(int index)
         return;
     m_chosen = index;
     showServer();
-    lbResult->hide();
+    // What the other server said is no answer of this one.
+    for (QWidget* line : {static_cast<QWidget*>(lbResult), static_cast<QWidget*>(lbNewVersion),
+                          static_cast<QWidget*>(Label2), static_cast<QWidget*>(lbArchive)})
+        line->hide();
     // Empties the status line and returns the gauge to 0; no new check.
     m_check->setServer(m_servers[m_chosen]);
 }

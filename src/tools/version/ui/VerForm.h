@@ -7,9 +7,11 @@
 #include <QMainWindow>
 
 class LinkLabel;
+class QButtonGroup;
 class QLabel;
 class QProgressBar;
 class QRadioButton;
+class QVBoxLayout;
 
 // Made on each opening and destroyed when closed. Nothing it does blocks:
 // the check and the download report back through the event loop.
@@ -41,6 +43,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QButtonGroup* buildServerRow(QWidget* central, QVBoxLayout* v);
+    void buildLines(QWidget* central, QVBoxLayout* v, const QString& runningVersion);
     void showServer();
     void checkFinished(const VersionCheckResult& result);
     void downloadFinished(const ReleaseDownloadResult& result);

@@ -3,7 +3,7 @@
 #include "tools/currency/ui/LoadForm.h"
 
 #include "RatesFixtures.h"
-#include "TestHttpServer.h"
+#include "RawHttpServer.h"
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
@@ -12,6 +12,7 @@
 #include "support/EscapeKey.h"
 #include "support/TestSupport.h"
 #include "tools/currency/RahixSettings.h"
+#include "tools/currency/RatesService.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +43,7 @@ const QByteArray kStoredIni = "[ValKeyForm]\r\n"
                               "AED=3.9\r\n"
                               "IDR=12:00\r\n"
                               "Form=40,70\r\n"
-                              "Update=1\r\n";
+                              "Update=0\r\n";
 
 class ValKeyFormTest : public ::testing::Test {
 protected:
@@ -52,14 +53,28 @@ protected:
         if (TAvboutBox* help = TValKeyForm::helpBox())
             delete help;
         delete m_form.data();
+        m_rates.reset();
         SetDataFolder(QString());
     }
 
+    // The rates as the program holds them after a start, with downloads that end soon.
+    void makeRates(const QString& folder)
+    {
+        delete m_form.data();
+        m_rates = std::make_unique<RatesService>(RatesFilesIn(folder));
+        HttpLimits limits = m_rates->limits();
+        limits.silenceMs = 3000;
+        limits.deadlineMs = 10000;
+        m_rates->setLimits(limits);
+    }
+
+    // A new start of the program: the rates read again, the window opened.
     TValKeyForm& open(const QByteArray& ini = kStoredIni)
     {
         if (!ini.isNull())
             m_dir.write(QStringLiteral("rahix.ini"), ini);
-        m_form = new TValKeyForm;
+        makeRates(m_dir.path());
+        m_form = new TValKeyForm(m_rates.get());
         m_form->setToday([] { return QDate(2024, 6, 7); });
         m_form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_form));
@@ -115,8 +130,22 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return !load || !load->isVisible(); }, kWaitMs));
     }
 
+    // The download row's state once it has ended.
+    QString rowState() const
+    {
+        TLoadForm* load = m_form->loadForm();
+        QTreeWidget* list = load ? load->findChild<QTreeWidget*>(QStringLiteral("lvLataukset")) : nullptr;
+        return list && list->topLevelItemCount() ? list->topLevelItem(0)->text(1) : QString();
+    }
+    bool waitForRowEnd() const
+    {
+        return QTest::qWaitFor(
+            [&] { return !rowState().isEmpty() && rowState() != QStringLiteral("Lataus"); }, kWaitMs);
+    }
+
     TempDir m_dir;
     RecordingMessagePort m_messages;
+    std::unique_ptr<RatesService> m_rates;
     QPointer<TValKeyForm> m_form;
 };
 
@@ -165,7 +194,8 @@ TEST_F(ValKeyFormTest, OpensWithTheStoredRatesAndEveryControl)
     EXPECT_EQ(refresh->cursor().shape(), Qt::PointingHandCursor);
     auto* update = child<QCheckBox>(QStringLiteral("cbUpdate"));
     EXPECT_EQ(update->text(), QStringLiteral("&Päivitys käynnistettäessä"));
-    EXPECT_FALSE(update->isChecked()); // even though the file says 1
+    EXPECT_FALSE(update->isChecked()); // as the file says
+    EXPECT_EQ(form.loadForm(), nullptr); // so nothing is fetched
     EXPECT_EQ(text("lbUrl"), QStringLiteral("Url:"));
 }
 
@@ -176,7 +206,8 @@ TEST_F(ValKeyFormTest, WithoutAStoredDateTheBoxesAndAddressStayEmptyUntilReset)
         SetDataFolder(fresh.path());
         if (!ini.isNull())
             fresh.write(QStringLiteral("rahix.ini"), ini);
-        m_form = new TValKeyForm;
+        makeRates(fresh.path());
+        m_form = new TValKeyForm(m_rates.get());
         EXPECT_EQ(rateBox("USD")->text(), QString());
         EXPECT_EQ(rateBox("BEF")->text(), QStringLiteral("40.3399"));
         auto* url = child<QLineEdit>(QStringLiteral("edUrl"));
@@ -212,7 +243,8 @@ TEST_F(ValKeyFormTest, TypedAmountsAndCurrencyClicksShowTheSums)
     } rows[] = {
         {"EUR", "0.125", "EUR", "0.12"}, // ties to even at the cent
         {"EUR", "0.375", "EUR", "0.38"},    {"EUR", "-12.5", "USD", "-18.75"},
-        {"EUR", "12,5", "USD", "18.00"}, // an amount change reads the leading number
+        {"EUR", "12,5", "USD", "18.75"}, // a decimal comma, as a Finnish user types it
+        {"EUR", "12x5", "USD", "18.00"}, // an amount change reads the leading number
         {"JPY", "100000", "EUR", "666.67"}, {"EUR", "1000000", "JPY", "150000000."}, // cut to ten characters
         {"BEF", "100", "EUR", "2.48"},                                               // a former currency's own rate
     };
@@ -256,8 +288,8 @@ TEST_F(ValKeyFormTest, RefusedAmountsKeepTheSumsAndSayWhy)
     EXPECT_TRUE(m_messages.texts().isEmpty());
     EXPECT_EQ(sum("EUR"), QStringLiteral("10000.00"));
 
-    // A comma amount: the click does nothing at all.
-    pasteAmount(QStringLiteral("12,5"));
+    // An amount that is no number: the click does nothing at all.
+    pasteAmount(QStringLiteral("12x5"));
     const QString before = sum("USD");
     QTest::mouseClick(button("USD"), Qt::LeftButton);
     EXPECT_EQ(text("lblFeed"), QStringLiteral("USD"));
@@ -302,7 +334,7 @@ TEST_F(ValKeyFormTest, RatesFetchedFromAServerInEitherFormatFillTheBoxes)
     };
     for (const auto& row : rows) {
         const QByteArray answer = HttpAnswer(row.body);
-        TestHttpServer server(answer);
+        RawHttpServer server(answer);
         open();
         fetchRates(server.url(QStringLiteral("/kurssit")));
         for (const auto& [code, rate] : row.rates)
@@ -313,7 +345,7 @@ TEST_F(ValKeyFormTest, RatesFetchedFromAServerInEitherFormatFillTheBoxes)
         EXPECT_EQ(refresh->text(), QStringLiteral("Päivitetty:"));
         EXPECT_FALSE(refresh->font().underline());
         EXPECT_EQ(m_dir.read(QStringLiteral("Valuta.txt")), answer) << row.name;
-        EXPECT_TRUE(server.lastRequest().startsWith("GET /kurssit HTTP/1.0\r\n")) << row.name;
+        EXPECT_TRUE(server.lastRequest().startsWith("GET /kurssit HTTP/1.1\r\n")) << row.name;
 
         // The new rates count at the next amount change.
         typeAmount(QStringLiteral("10"));
@@ -325,13 +357,135 @@ TEST_F(ValKeyFormTest, RatesFetchedFromAServerInEitherFormatFillTheBoxes)
 TEST_F(ValKeyFormTest, AnErrorPageChangesNoRateAndTheStatusBarSaysSo)
 {
     const QByteArray answer = HttpAnswer(TextRatesBody(), "404 Not Found");
-    TestHttpServer server(answer);
+    RawHttpServer server(answer);
     open();
-    fetchRates(server.url(QStringLiteral("/poissa")));
+    m_dir.write(QStringLiteral("Valuta.txt"), "vanha");
+    child<QLineEdit>(QStringLiteral("edUrl"))->setText(server.url(QStringLiteral("/poissa")));
+    m_form->GetRates1Click();
+    ASSERT_TRUE(waitForRowEnd());
+    EXPECT_EQ(rowState(), QStringLiteral("Virhe: palvelin vastasi 404"));
     EXPECT_EQ(rateBox("USD")->text(), QStringLiteral("1.5"));
     EXPECT_EQ(text("lbDate"), QStringLiteral("3.4.2024"));
     EXPECT_EQ(m_form->statusText(), QStringLiteral("Kursseja ei päivitetty: palvelin vastasi 404"));
     EXPECT_EQ(text("lbRefresh"), QStringLiteral("Päivitetty:"));
+    EXPECT_EQ(m_dir.read(QStringLiteral("Valuta.txt")), "vanha");
+    EXPECT_TRUE(m_form->loadForm()->isVisible()); // the row shows what happened
+}
+
+// After a good download, each failure says what happened, in the row and in
+// the status bar; "Peruutettu" is the user's own "Peruuta" only.
+TEST_F(ValKeyFormTest, EveryFailureSaysWhatHappened)
+{
+    RawHttpServer good(HttpAnswer(TextRatesBody()));
+    RawHttpServer notFound(HttpAnswer(TextRatesBody(), "404 Not Found"));
+    RawHttpServer trickle("HTTP/1.0 200 OK\r\n\r\n<html>", RawHttpServer::Mode::Trickle);
+    RawHttpServer endless("HTTP/1.0 200 OK\r\n\r\n" + QByteArray(4000, 'k'), RawHttpServer::Mode::Endless);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/k").arg(UnusedLocalPort());
+    const struct {
+        QString url;
+        const char* state;
+    } rows[] = {
+        {notFound.url(QStringLiteral("/k")), "Virhe: palvelin vastasi 404"},
+        {trickle.url(QStringLiteral("/k")), "Virhe: aikakatkaisu"},
+        {endless.url(QStringLiteral("/k")), "Virhe: liian suuri vastaus"},
+        {refused, "Virhe: ei yhteyttä"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.state);
+        open();
+        // The deadline is short here; a server that trickles never falls silent.
+        HttpLimits limits = m_rates->limits();
+        limits.deadlineMs = 2500;
+        m_rates->setLimits(limits);
+        fetchRates(good.url(QStringLiteral("/k")));
+        ASSERT_EQ(m_form->statusText(), QStringLiteral("Kurssit päivitetty"));
+        const QByteArray page = m_dir.read(QStringLiteral("Valuta.txt"));
+        const QString usd = rateBox("USD")->text();
+
+        child<QLineEdit>(QStringLiteral("edUrl"))->setText(row.url);
+        m_form->GetRates1Click();
+        EXPECT_TRUE(m_form->statusText().isEmpty()) << "the earlier download's status no longer holds";
+        ASSERT_TRUE(waitForRowEnd());
+        EXPECT_EQ(rowState(), QString::fromUtf8(row.state));
+        EXPECT_EQ(m_form->statusText(), QStringLiteral("Kursseja ei päivitetty: ") + QString::fromUtf8(row.state).mid(7));
+        EXPECT_EQ(text("lbRefresh"), QStringLiteral("Päivitetty:"));
+        EXPECT_EQ(text("lbDate"), QStringLiteral("14.12.2006"));
+        EXPECT_EQ(rateBox("USD")->text(), usd);
+        EXPECT_EQ(m_dir.read(QStringLiteral("Valuta.txt")), page);
+        EXPECT_FALSE(m_form->loadForm()->findChild<QPushButton*>(QStringLiteral("bKeskeyta"))->isEnabled());
+        delete m_form.data();
+    }
+    EXPECT_TRUE(m_messages.texts().isEmpty());
+}
+
+// "Päivitys käynnistettäessä" is kept in rahix.ini and, when ticked, the
+// rates are fetched as the window opens.
+TEST_F(ValKeyFormTest, TheStartUpOptionIsStoredAndFetchesTheRatesWhenTheWindowOpens)
+{
+    RawHttpServer server(HttpAnswer(TextRatesBody()));
+    QByteArray ini = kStoredIni;
+    ini.replace("http://127.0.0.1:9/kurssit", server.url(QStringLiteral("/kurssit")).toLatin1());
+
+    open(ini);
+    auto* update = child<QCheckBox>(QStringLiteral("cbUpdate"));
+    EXPECT_FALSE(update->isChecked());
+    QTest::qWait(200);
+    EXPECT_EQ(server.connections(), 0);
+    update->click();
+    m_form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form.isNull(); }, kWaitMs));
+    EXPECT_EQ(stored("Update"), QStringLiteral("1"));
+
+    // The next start: the box is ticked and the rates come without a click.
+    open(QByteArray());
+    EXPECT_TRUE(child<QCheckBox>(QStringLiteral("cbUpdate"))->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form->statusText() == QStringLiteral("Kurssit päivitetty"); }, kWaitMs));
+    EXPECT_EQ(server.connections(), 1);
+    EXPECT_EQ(rateBox("USD")->text(), QStringLiteral("1.3246"));
+    EXPECT_EQ(text("lbDate"), QStringLiteral("14.12.2006"));
+
+    // Unticked, it stays so.
+    child<QCheckBox>(QStringLiteral("cbUpdate"))->click();
+    m_form->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_form.isNull(); }, kWaitMs));
+    EXPECT_EQ(stored("Update"), QStringLiteral("0"));
+    open(QByteArray());
+    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("cbUpdate"))->isChecked());
+    QTest::qWait(200);
+    EXPECT_EQ(server.connections(), 1);
+}
+
+// A Finnish user types a decimal comma, in the amount and in the rates.
+TEST_F(ValKeyFormTest, ADecimalCommaIsReadInEveryNumberBox)
+{
+    open();
+    typeAmount(QStringLiteral("12,5"));
+    EXPECT_EQ(sum("EUR"), QStringLiteral("12.50"));
+    EXPECT_EQ(sum("USD"), QStringLiteral("18.75"));
+
+    rateBox("SEK")->clear();
+    QTest::keyClicks(rateBox("SEK"), QStringLiteral("11,25"));
+    EXPECT_EQ(m_rates->rate(CurrencyIndex(QStringLiteral("SEK"))), QStringLiteral("11,25"));
+    QTest::mouseClick(button("SEK"), Qt::LeftButton);
+    EXPECT_EQ(sum("EUR"), QStringLiteral("1.11")); // 12.5 / 11.25
+    EXPECT_EQ(sum("SEK"), QStringLiteral("12.50"));
+    EXPECT_TRUE(m_messages.texts().isEmpty());
+}
+
+// A sum no box can show is refused as the other overflows are.
+TEST_F(ValKeyFormTest, ARateWhoseSumCannotBeShownSaysTheNumberIsTooLarge)
+{
+    open();
+    typeAmount(QStringLiteral("10"));
+    const QString usd = sum("USD");
+    const QString gbp = sum("GBP");
+    rateBox("GBP")->clear();
+    QTest::keyClicks(rateBox("GBP"), QStringLiteral("1e300"));
+    typeAmount(QStringLiteral("20"));
+    EXPECT_EQ(m_messages.texts().value(0), QStringLiteral("Liian iso luku"));
+    // The sums stay as they were, none of them left empty.
+    EXPECT_EQ(sum("USD"), usd);
+    EXPECT_EQ(sum("GBP"), gbp);
 }
 
 TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
@@ -341,9 +495,8 @@ TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
     auto* url = child<QLineEdit>(QStringLiteral("edUrl"));
 
     // "Peruuta" while the server holds the connection open.
-    QByteArray held = "HTTP/1.0 200 OK\r\n\r\n";
-    held += QByteArray(3000 - held.size(), 'k');
-    TestHttpServer server(held, TestHttpServer::Mode::AnswerAndHold);
+    const QByteArray held = "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(3000, 'k');
+    RawHttpServer server(held, RawHttpServer::Mode::AnswerAndHold);
     url->setText(server.url(QStringLiteral("/k")));
     m_form->GetRates1Click();
     EXPECT_EQ(text("lbRefresh"), QStringLiteral("Ladataan ..."));
@@ -369,26 +522,26 @@ TEST_F(ValKeyFormTest, CancelAndNoConnectionLeaveTheRatesAndTheDownloadWindow)
     EXPECT_EQ(m_dir.read(QStringLiteral("Valuta.txt")), "vanha");
     EXPECT_EQ(rateBox("USD")->text(), QStringLiteral("1.5"));
 
-    // A new "&Kurssit" reuses the row; nothing listens there now.
+    // A new "&Kurssit" reuses the row; nothing listens there now, which the
+    // user did not cancel.
     const quint16 closed = UnusedLocalPort();
     url->setText(QStringLiteral("http://127.0.0.1:%1/k").arg(closed));
     m_form->GetRates1Click();
     EXPECT_EQ(m_form->loadForm(), load);
     EXPECT_EQ(list->topLevelItemCount(), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return item->text(1) == QStringLiteral("Peruutettu"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return item->text(1) == QStringLiteral("Virhe: ei yhteyttä"); }, kWaitMs));
     EXPECT_EQ(item->toolTip(1), QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(closed));
-    EXPECT_EQ(text("lbRefresh"), QStringLiteral("Peruutettu"));
+    EXPECT_EQ(text("lbRefresh"), QStringLiteral("Päivitetty:"));
     EXPECT_EQ(text("lbDate"), QStringLiteral("3.4.2024"));
-    EXPECT_TRUE(m_form->statusText().isEmpty());
+    EXPECT_EQ(m_form->statusText(), QStringLiteral("Kursseja ei päivitetty: ei yhteyttä"));
 }
 
 TEST_F(ValKeyFormTest, EscapeCancelsARunningDownloadThenClosesTheWindow)
 {
     open();
     m_dir.write(QStringLiteral("Valuta.txt"), "vanha");
-    QByteArray held = "HTTP/1.0 200 OK\r\n\r\n";
-    held += QByteArray(3000 - held.size(), 'k');
-    TestHttpServer server(held, TestHttpServer::Mode::AnswerAndHold);
+    const QByteArray held = "HTTP/1.0 200 OK\r\n\r\n" + QByteArray(3000, 'k');
+    RawHttpServer server(held, RawHttpServer::Mode::AnswerAndHold);
     child<QLineEdit>(QStringLiteral("edUrl"))->setText(server.url(QStringLiteral("/k")));
     m_form->GetRates1Click();
     TLoadForm* load = m_form->loadForm();
@@ -424,10 +577,13 @@ TEST_F(ValKeyFormTest, EveryCloseSavesAndAMaximizedWindowKeepsItsStoredPlace)
     EXPECT_EQ(stored("Update"), QStringLiteral("1"));
     EXPECT_EQ(stored("Form"), QStringLiteral("%1,%2").arg(place.y()).arg(place.x()));
 
-    // Opened again: what was saved, with the box unchecked again.
+    // Opened again: what was saved, the box ticked as it was left. The
+    // download it starts has nowhere to go here; the user unticks the box.
     open(QByteArray());
     EXPECT_EQ(rateBox("USD")->text(), QStringLiteral("1.0867"));
-    EXPECT_FALSE(child<QCheckBox>(QStringLiteral("cbUpdate"))->isChecked());
+    EXPECT_TRUE(child<QCheckBox>(QStringLiteral("cbUpdate"))->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_rates->fetching() && !m_form->statusText().isEmpty(); }, kWaitMs));
+    child<QCheckBox>(QStringLiteral("cbUpdate"))->click();
 
     // "&Tallenna" dates the rates today; maximized, the place is not written.
     m_form->showMaximized();
@@ -450,7 +606,8 @@ TEST_F(ValKeyFormTest, EveryCloseSavesAndAMaximizedWindowKeepsItsStoredPlace)
     m_form->GetRates1Click();
     QPointer<TLoadForm> load = m_form->loadForm();
     ASSERT_TRUE(load && load->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text("lbRefresh") == QStringLiteral("Peruutettu"); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return m_form->statusText() == QStringLiteral("Kursseja ei päivitetty: ei yhteyttä"); }, kWaitMs));
     m_form->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_form.isNull() && load.isNull(); }, kWaitMs));
     EXPECT_EQ(stored("Url"), nowhere);

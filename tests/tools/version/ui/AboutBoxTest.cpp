@@ -1,3 +1,4 @@
+#include "sky/ui/MaboutBox.h"
 #include "tools/version/ui/AboutBox.h"
 
 #include "core/MessagePort.h"
@@ -74,7 +75,17 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
         box.show();
         auto* link = box.findChild<LinkLabel*>(QString::fromLatin1(row.clickMail ? "lbMail" : "lbWeb"));
         ASSERT_NE(link, nullptr);
-        QTest::mouseClick(link, Qt::LeftButton);
+        const bool empty = !*(row.clickMail ? row.mail : row.web);
+        // A contact the build does not set is not shown; its handler still refuses it.
+        EXPECT_EQ(link->isVisible(), !empty);
+        if (empty) {
+            if (row.clickMail)
+                box.lbMailClick();
+            else
+                box.lbWebClick();
+        } else {
+            QTest::mouseClick(link, Qt::LeftButton);
+        }
 
         // Only an address that is opened is waited for.
         QStringList opened;
@@ -91,6 +102,32 @@ TEST(AboutBox, ContactLinksOpenMailAndBrowserOrSayTheAddressIsNoGood)
         EXPECT_EQ(opened, *row.opened ? QStringList{QString::fromLatin1(row.opened)} : QStringList());
         EXPECT_EQ(messages.texts(), *row.message ? QStringList{QString::fromUtf8(row.message)} : QStringList());
     }
+}
+
+// The maker's contact lines stand in the about boxes only when the build sets them.
+TEST(AboutBox, ContactLinesShowOnlyWhenTheBuildSetsThem)
+{
+    const struct {
+        const char* mail;
+        const char* web;
+    } rows[] = {{"", ""}, {"tiksuno3@example.org", ""}, {"", "https://tiksuno3.example.org/"}};
+    for (const auto& row : rows) {
+        TAboutBox box(nullptr, QString::fromLatin1(row.mail), QString::fromLatin1(row.web));
+        box.show();
+        EXPECT_EQ(box.findChild<LinkLabel*>(QStringLiteral("lbMail"))->isVisible(), *row.mail != 0) << row.mail;
+        EXPECT_EQ(box.findChild<LinkLabel*>(QStringLiteral("lbWeb"))->isVisible(), *row.web != 0) << row.web;
+    }
+    // The main program's box and the sky tools' box, with the build's own contact.
+    TAboutBox main;
+    TMaboutBox sky;
+    main.show();
+    sky.show();
+    EXPECT_EQ(main.findChild<QWidget*>(QStringLiteral("lbMail"))->isVisible(), !MakerMailAddress().isEmpty());
+    EXPECT_EQ(main.findChild<QWidget*>(QStringLiteral("lbWeb"))->isVisible(), !MakerWebAddress().isEmpty());
+    EXPECT_EQ(sky.findChild<QWidget*>(QStringLiteral("lbMail"))->isVisible(), !MakerMailAddress().isEmpty());
+    EXPECT_EQ(sky.findChild<QWidget*>(QStringLiteral("lbWeb"))->isVisible(), !MakerWebAddress().isEmpty());
+    EXPECT_FALSE(MakerMailAddress().contains(QStringLiteral("example.org")));
+    EXPECT_FALSE(MakerWebAddress().contains(QStringLiteral("example.org")));
 }
 
 // The mail program or the browser that fails to open is told.

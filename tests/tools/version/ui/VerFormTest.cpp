@@ -191,7 +191,8 @@ TEST_F(VersionWindow, AnotherServerShowsItsAddressesWithoutCheckingAgainAndIsRem
     EXPECT_EQ(text("lbPage"), server.url("/c/vdown.htm"));
     EXPECT_EQ(text("lbArchive"), server.url("/c/ftp/Tiksuno3.zip"));
     EXPECT_FALSE(shown("lbResult"));
-    EXPECT_TRUE(shown("lbNewVersion"));
+    // The other server's "Uusi versio saatavissa" is no answer of this one.
+    EXPECT_FALSE(shown("lbNewVersion"));
     EXPECT_EQ(form->statusText(), QString());
     EXPECT_EQ(child<QProgressBar>("Gauge1")->value(), 0);
     QTest::qWait(200);
@@ -199,6 +200,60 @@ TEST_F(VersionWindow, AnotherServerShowsItsAddressesWithoutCheckingAgainAndIsRem
 
     form->close();
     EXPECT_EQ(settingsKey("Server"), QStringLiteral("Kolmas"));
+}
+
+// A new version found on one server, and its archive offered: another server
+// says nothing of either until it is asked.
+TEST_F(VersionWindow, AnotherServerClearsTheOfferOfTheFirst)
+{
+    server.serve("/b/Tiksuno3.ini", versionFile("3.4.0.0"));
+    open(setup(UpdateMode::SelfUpdate));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Uusi versio saatavissa ")));
+    for (const char* offered : {"lbNewVersion", "Label2", "lbArchive"})
+        ASSERT_TRUE(shown(offered)) << offered;
+    QTest::mouseClick(child<QRadioButton>("RadioButton1"), Qt::LeftButton);
+    for (const char* gone : {"lbNewVersion", "Label2", "lbArchive", "lbResult"})
+        EXPECT_FALSE(shown(gone)) << gone;
+    EXPECT_EQ(form->statusText(), QString());
+}
+
+// A build with no update server set asks nobody and says where its updates come from.
+TEST_F(VersionWindow, WithNoServerSetNothingIsAskedAndTheWindowSaysSo)
+{
+    const struct {
+        const char* what;
+        UpdateMode mode;
+        const char* resultLine;
+    } rows[] = {
+        {"installed", UpdateMode::PackageManaged, "Tämä asennus päivitetään järjestelmän pakettityökaluilla."},
+        {"portable", UpdateMode::SelfUpdate, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        open(setup(row.mode), {{}, {}, {}});
+        EXPECT_EQ(form->statusText(), QStringLiteral("Päivityspalvelinta ei ole asetettu"));
+        EXPECT_EQ(shown("lbResult"), *row.resultLine != 0);
+        EXPECT_EQ(text("lbResult"), QString::fromUtf8(row.resultLine));
+        for (const char* hidden : {"lbServer", "RadioButton1", "RadioButton2", "RadioButton3", "Label1", "lbPage",
+                                   "lbNewVersion", "Label2", "lbArchive"})
+            EXPECT_FALSE(shown(hidden)) << hidden;
+        EXPECT_FALSE(form->DownloadRelease());
+        QTest::qWait(100);
+        EXPECT_EQ(form->statusText(), QStringLiteral("Päivityspalvelinta ei ole asetettu"));
+        delete form.data();
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(messages.texts().isEmpty());
+
+    // One server set among three: it is the one asked, the others cannot be chosen.
+    server.serve("/c/Tiksuno3.ini", versionFile("3.3.0.1"));
+    open(setup(), {{QStringLiteral("Eka"), {}}, {}, {QStringLiteral("Kolmas"), server.url("/c/")}});
+    EXPECT_EQ(form->chosenServer(), 2);
+    EXPECT_FALSE(child<QRadioButton>("RadioButton1")->isEnabled());
+    EXPECT_FALSE(child<QRadioButton>("RadioButton2")->isEnabled());
+    EXPECT_TRUE(child<QRadioButton>("RadioButton3")->isChecked());
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Ei uutta ohjelmaversiota")));
+    EXPECT_EQ(server.requests(), QList<QByteArray>{"/c/Tiksuno3.ini"});
 }
 
 TEST_F(VersionWindow, PageAddressOpensInTheBrowserUnlessThereIsNone)

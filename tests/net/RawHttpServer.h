@@ -12,24 +12,27 @@
 
 // A web server of the test's own on 127.0.0.1, on a free port, on its own
 // thread until the object goes away. It reads one request (up to the blank
-// line), keeps its bytes, and answers with the given bytes.
-class TestHttpServer {
+// line), keeps its bytes, and answers with the given bytes, as they are: a
+// test says exactly what goes over the wire. Connections are served one
+// after another, each the same way.
+class RawHttpServer {
 public:
     enum class Mode {
         Answer,        // sends the answer, then closes
         AnswerAndHold, // sends the answer and keeps the connection open
         Endless,       // sends the answer over and over until the client goes
         Silent,        // reads the request and never answers
+        Trickle,       // sends the answer, then one more byte every 2 s until the client goes
     };
     struct Tls {
         QSslCertificate certificate;
         QSslKey key;
     };
 
-    explicit TestHttpServer(QByteArray answer, Mode mode = Mode::Answer, std::optional<Tls> tls = std::nullopt);
-    ~TestHttpServer();
-    TestHttpServer(const TestHttpServer&) = delete;
-    TestHttpServer& operator=(const TestHttpServer&) = delete;
+    explicit RawHttpServer(QByteArray answer, Mode mode = Mode::Answer, std::optional<Tls> tls = std::nullopt);
+    ~RawHttpServer();
+    RawHttpServer(const RawHttpServer&) = delete;
+    RawHttpServer& operator=(const RawHttpServer&) = delete;
 
     quint16 port() const { return m_port; }
     QString url(const QString& path) const; // "http(s)://127.0.0.1:PORT" + path
@@ -59,3 +62,7 @@ QByteArray HttpAnswer(const QByteArray& body, const QByteArray& status = QByteAr
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 UnusedLocalPort();
+
+// A certificate for 127.0.0.1 made with openssl in `folder` for this test
+// only: trusted only where the test adds it. None when openssl failed.
+std::optional<RawHttpServer::Tls> MakeTestCertificate(const QString& folder);

@@ -1,5 +1,8 @@
-#include "TestHttpServer.h"
+#include "RawHttpServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -9,26 +12,23 @@
 
 namespace {
 
-// Hands out the raw descriptor so that a TLS socket can take it over.
+// Hands out the raw descriptors so that a TLS socket can take one over;
+// connections that come together wait their turn.
 class DescriptorServer : public QTcpServer {
 public:
-    qintptr takeDescriptor()
-    {
-        const qintptr d = m_descriptor;
-        m_descriptor = -1;
-        return d;
-    }
+    qintptr takeDescriptor() { return m_descriptors.isEmpty() ? -1 : m_descriptors.takeFirst(); }
+    bool waiting() const { return !m_descriptors.isEmpty(); }
 
 protected:
-    void incomingConnection(qintptr descriptor) override { m_descriptor = descriptor; }
+    void incomingConnection(qintptr descriptor) override { m_descriptors << descriptor; }
 
 private:
-    qintptr m_descriptor = -1;
+    QList<qintptr> m_descriptors;
 };
 
 } // namespace
 
-TestHttpServer::TestHttpServer(QByteArray answer, Mode mode, std::optional<Tls> tls)
+RawHttpServer::RawHttpServer(QByteArray answer, Mode mode, std::optional<Tls> tls)
     : m_answer(std::move(answer)), m_mode(mode), m_tls(std::move(tls))
 {
     std::atomic<int> ready{0};
@@ -37,14 +37,14 @@ TestHttpServer::TestHttpServer(QByteArray answer, Mode mode, std::optional<Tls> 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-TestHttpServer::~TestHttpServer()
+RawHttpServer::~RawHttpServer()
 {
     m_stop.store(true);
     if (m_thread.joinable())
         m_thread.join();
 }
 
-QString TestHttpServer::url(const QString& path) const
+QString RawHttpServer::url(const QString& path) const
 {
     return QStringLiteral("%1://127.0.0.1:%2%3")
         .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
@@ -52,20 +52,20 @@ QString TestHttpServer::url(const QString& path) const
         .arg(path);
 }
 
-QByteArray TestHttpServer::lastRequest() const
+QByteArray RawHttpServer::lastRequest() const
 {
     std::lock_guard lock(m_mutex);
     return m_request;
 }
 
-void TestHttpServer::run(std::atomic<int>* ready)
+void RawHttpServer::run(std::atomic<int>* ready)
 {
     DescriptorServer server;
     server.listen(QHostAddress::LocalHost, 0);
     m_port = server.serverPort();
     ready->store(1);
     while (!m_stop.load()) {
-        if (!server.waitForNewConnection(20))
+        if (!server.waiting() && !server.waitForNewConnection(20))
             continue;
         const qintptr descriptor = server.takeDescriptor();
         if (descriptor < 0)
@@ -90,7 +90,7 @@ void TestHttpServer::run(std::atomic<int>* ready)
     }
 }
 
-void TestHttpServer::serve(QTcpSocket& socket)
+void RawHttpServer::serve(QTcpSocket& socket)
 {
     QByteArray request;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -134,6 +134,21 @@ void TestHttpServer::serve(QTcpSocket& socket)
             socket.waitForBytesWritten(20);
         }
         break;
+    case Mode::Trickle: {
+        socket.write(m_answer);
+        socket.flush();
+        auto next = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (stillThere()) {
+            socket.waitForReadyRead(20);
+            socket.readAll();
+            if (std::chrono::steady_clock::now() >= next) {
+                socket.write("k");
+                socket.flush();
+                next += std::chrono::seconds(2);
+            }
+        }
+        break;
+    }
     }
     if (!m_stop.load())
         m_clientLeft.store(true);
@@ -144,6 +159,33 @@ QByteArray HttpAnswer(const QByteArray& body, const QByteArray& status)
     return QByteArrayLiteral("HTTP/1.1 ") + status +
            QByteArrayLiteral("\r\nContent-Type: text/html\r\nContent-Length: ") + QByteArray::number(body.size()) +
            QByteArrayLiteral("\r\nConnection: close\r\n\r\n") + body;
+}
+
+std::optional<RawHttpServer::Tls> MakeTestCertificate(const QString& folder)
+{
+    const QString key = QDir(folder).filePath(QStringLiteral("key.pem"));
+    const QString cert = QDir(folder).filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-keyout"), key,
+                   QStringLiteral("-out"), cert});
+    if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+        return std::nullopt;
+    QFile certFile(cert);
+    QFile keyFile(key);
+    if (!certFile.open(QIODevice::ReadOnly) || !keyFile.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QSslCertificate> certs = QSslCertificate::fromData(certFile.readAll());
+    RawHttpServer::Tls tls;
+    tls.key = QSslKey(keyFile.readAll(), QSsl::Ec);
+    if (certs.isEmpty() || tls.key.isNull())
+        return std::nullopt;
+    tls.certificate = certs.first();
+    return tls;
 }
 
 quint16 UnusedLocalPort()
