@@ -6,12 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using testsupport::TempDir;
@@ -229,6 +233,29 @@ TEST_F(ConvFormTest, PrintsTheWindowImageOnlyWhenTheDialogIsAccepted)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     // The window's image is in it: far more than an empty page.
     EXPECT_GT(bytes.size(), 10000);
+
+    // Read back: one page holding one picture, and that picture is the window
+    // as it looks, the typed length's lines included.
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    ASSERT_FALSE(pdfimages.isEmpty()) << "pdfimages is missing";
+    QProcess extract;
+    extract.start(pdfimages, {QStringLiteral("-png"), pdf, dir.file(QStringLiteral("page"))});
+    ASSERT_TRUE(extract.waitForFinished(20000) && extract.exitCode() == 0);
+    const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(images, QStringList{QStringLiteral("page-000.png")});
+    const QImage image(dir.file(images.front()));
+    const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), window.size());
+    const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QRgb a = window.pixel(x, y), b = picture.pixel(x, y);
+            // The page may store the picture with a lossy compression.
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // A stand-in converter program that notes its arguments and folder.
