@@ -30,7 +30,7 @@ QString partProblem(const QString& name, const QString& text)
 }
 } // namespace
 
-QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes)
+QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes, const QString& repetitions)
 {
     const std::pair<QString, QString> parts[] = {{QStringLiteral("Tunnit"), boxes.hours},
                                                  {QStringLiteral("Minuutit"), boxes.minutes},
@@ -45,9 +45,11 @@ QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes)
     ToIntStrict(boxes.hours, h);
     ToIntStrict(boxes.minutes, m);
     ToIntStrict(boxes.seconds, s);
-    if (mode == EggTimer::Mode::Countdown && qint64(h) * 3600 + qint64(m) * 60 + s < 1)
+    if (mode != EggTimer::Mode::Countdown)
+        return {};
+    if (qint64(h) * 3600 + qint64(m) * 60 + s < 1)
         return QStringLiteral("Hälytyksen aika on nolla: anna vähintään yksi sekunti");
-    return {};
+    return partProblem(QStringLiteral("Toistot"), repetitions);
 }
 
 EggTimer::EggTimer(EggClock& clock, TEggAlarm::PlayerFactory players, QObject* parent)
@@ -131,7 +133,7 @@ void EggTimer::Start()
 
     // A negative part, or a countdown with nothing to count, would run on
     // past its end for ever: such boxes start nothing, like non-numbers.
-    const QString refusal = EggStartRefusal(m_view.mode, boxes);
+    const QString refusal = EggStartRefusal(m_view.mode, boxes, m_view.repetitions);
     if (refusal.isEmpty()) {
         int h = 0, m = 0, s = 0;
         ToIntStrict(boxes.hours, h);

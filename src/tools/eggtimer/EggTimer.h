@@ -97,5 +97,6 @@ private:
 };
 
 // Why "&Aloita" cannot count from these boxes (empty ones already made "0"),
-// naming the box and what is wrong with it; empty when it can.
-QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes);
+// naming the box and what is wrong with it; empty when it can. A countdown
+// also needs a number of repetitions, or its alarm would end in silence.
+QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes, const QString& repetitions);

@@ -223,6 +223,7 @@ TEST_F(EggTimerFixture, StartSaysWhyItCannotCount)
         Mode mode;
         EggTimes boxes;
         const char16_t* why; // nullptr: the count starts and nothing is said
+        const char* repetitions = "1";
     } cases[] = {
         {Mode::Countdown, times("0", "abc", "05"), u"Minuutit: \"abc\" ei ole kokonaisluku"},
         {Mode::Countdown, times("0", "1", "99999999999"), u"Sekunnit: \"99999999999\" on liian iso luku"},
@@ -236,6 +237,11 @@ TEST_F(EggTimerFixture, StartSaysWhyItCannotCount)
         {Mode::Stopwatch, times("0", "0", "00"), nullptr},
         {Mode::Countdown, times("0", "1", "05"), nullptr},
         {Mode::Countdown, times(" 2", "+1", "-0"), nullptr},
+        // A countdown's alarm needs its number of plays; the stopwatch has none.
+        {Mode::Countdown, times("0", "1", "05"), u"Toistot: \"x\" ei ole kokonaisluku", "x"},
+        {Mode::Countdown, times("0", "1", "05"), u"Toistot: \"-1\" on negatiivinen, anna 0 tai enemmän", "-1"},
+        {Mode::Countdown, times("0", "1", "05"), nullptr, "0"},
+        {Mode::Stopwatch, times("0", "1", "05"), nullptr, "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.boxes.hours.toStdString() + " " + c.boxes.minutes.toStdString() + " " +
@@ -245,6 +251,7 @@ TEST_F(EggTimerFixture, StartSaysWhyItCannotCount)
         QObject::connect(timer.get(), &EggTimer::startRefused, [&](const QString& why) { said << why; });
         timer->ChooseMode(c.mode, EggSettings{});
         timer->setBoxes(c.boxes);
+        timer->setRepetitions(QString::fromUtf8(c.repetitions));
         timer->Start();
         EXPECT_EQ(said, c.why ? QStringList{QString::fromUtf16(c.why)} : QStringList());
         EXPECT_EQ(timer->view().idle, c.why != nullptr);
