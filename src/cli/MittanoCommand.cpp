@@ -36,7 +36,9 @@ public:
     {
         return {{QStringLiteral("PERHE"), QStringLiteral("Area, Distance, Euro, Mass, Temperature, Time tai Volume")},
                 {QStringLiteral("PERUSTYYPPI"), QStringLiteral("perheen yksikkö, esim. Meters tai EUEuro")},
-                {QStringLiteral("ARVO"), QStringLiteral("luku ympäristön lokaalin numeromuodossa")}};
+                {QStringLiteral("ARVO"),
+                 QStringLiteral("luku ympäristön lokaalin numeromuodossa tai desimaalipilkulla tai -pisteellä, "
+                                "esim. 12,5")}};
     }
 
     int run(const QCommandLineParser& args) override
@@ -65,9 +67,7 @@ public:
 
         // The program counts other text as 0; a script gets told instead.
         const QLocale locale = QLocale::system();
-        bool ok = false;
-        locale.toDouble(words[2].trimmed(), &ok);
-        if (!ok)
+        if (!ReadValue(words[2], locale))
             return cliBadInput(QStringLiteral("Arvo ei ole luku lokaalissa ") + locale.name() + QStringLiteral(": ") +
                                words[2]);
 

@@ -40,7 +40,8 @@ public:
         return {
             {QStringLiteral("SUURE"), QStringLiteral("ikkunan ryhmä: ") + familyLabels().join(QStringLiteral(", "))},
             {QStringLiteral("YKSIKKÖ"), QStringLiteral("ryhmän yksikkö ikkunan mukaan, esim. knots tai \"sq inch\"")},
-            {QStringLiteral("ARVO"), QStringLiteral("luku desimaalipisteellä, esim. 10 tai -2.5e3")}};
+            {QStringLiteral("ARVO"),
+             QStringLiteral("luku desimaalipilkulla tai -pisteellä, esim. 10, 12,5 tai -2.5e3")}};
     }
 
     int run(const QCommandLineParser& args) override
@@ -57,7 +58,7 @@ public:
             return cliBadInput(QStringLiteral("Tuntematon yksikkö: ") + words[1] + QStringLiteral(" (") +
                                family->units.join(QStringLiteral(", ")) + QLatin1Char(')'));
         // The window takes the leading number of any text; a script gets told instead.
-        if (!ReadNumber(words[2]).full)
+        if (!ReadTypedNumber(words[2]).full)
             return cliBadInput(QStringLiteral("Arvo ei ole luku: ") + words[2]);
 
         UnitResult result = ConvertUnits(family->family, unit, words[2]);

@@ -1,6 +1,9 @@
 #include "converter/MittanoModel.h"
 
+#include "core/NumberRule.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -37,14 +40,23 @@ QList<NamedId> FamilyTypes(const UnitRegistry& registry, FamilyId family)
     return sorted(types);
 }
 
-double ReadValueText(const QString& text, const QLocale& locale)
+std::optional<double> ReadValue(const QString& text, const QLocale& locale)
 {
-    // Thousands separators are read only where they group thousands, so "1,5"
-    // is no number where the comma groups them.
+    // Thousands separators are read only where they group thousands, so the
+    // locale keeps "1,000" where a comma groups them and leaves "1,5" to the
+    // typed rule, which also takes a point where the locale's mark is a comma.
+    const QString trimmed = text.trimmed();
     bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    return ok ? value : 0.0;
+    const double value = locale.toDouble(trimmed, &ok);
+    if (ok)
+        return value;
+    const NumberRead typed = ReadTypedNumber(trimmed);
+    if (typed.full)
+        return typed.value;
+    return std::nullopt;
 }
+
+double ReadValueText(const QString& text, const QLocale& locale) { return ReadValue(text, locale).value_or(0.0); }
 
 QString AmountText(double value, const QLocale& locale)
 {
@@ -61,9 +73,11 @@ QStringList ResultLines(const UnitRegistry& registry, const QList<NamedId>& type
     if (base < 0 || base >= types.size())
         return {kNoBaseTypeText};
     try {
-        for (const NamedId& type : types)
-            lines << AmountText(registry.convert(value, types[base].id, type.id), locale) + QLatin1Char(' ') +
-                         type.description;
+        for (const NamedId& type : types) {
+            const double amount = registry.convert(value, types[base].id, type.id);
+            const QString shown = std::fabs(amount) < kLargestShownAmount ? AmountText(amount, locale) : kTooLargeText;
+            lines << shown + QLatin1Char(' ') + type.description;
+        }
     } catch (const ConversionError&) {
         lines << kCannotParseText;
     }

@@ -70,6 +70,22 @@ TEST(MittanoCommand, TheEnvironmentsLocaleReadsAndWritesTheNumbers)
         {{QStringLiteral("Temperature"), QStringLiteral("Fahrenheit"), QStringLiteral("-40")},
          kUs,
          QStringLiteral("-40.00 Celsius")},
+        // A typed decimal mark that is not the locale's.
+        {{QStringLiteral("Distance"), QStringLiteral("Kilometers"), QStringLiteral("1,5")},
+         kUs,
+         QStringLiteral("1,500.00 Meters")},
+        {{QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("1.5")}, kFi, QStringLiteral("1,50 EUEuro")},
+        // A grouped thousand keeps the locale's meaning.
+        {{QStringLiteral("Distance"), QStringLiteral("Kilometers"), QStringLiteral("1,000")},
+         kUs,
+         QStringLiteral("1,000,000.00 Meters")},
+        // What the program cannot show truthfully, it says; the rest is shown.
+        {{QStringLiteral("Distance"), QStringLiteral("LightYears"), QStringLiteral("1")},
+         kUs,
+         QStringLiteral("Liian iso luku Millimeters")},
+        {{QStringLiteral("Distance"), QStringLiteral("LightYears"), QStringLiteral("1")},
+         kUs,
+         QStringLiteral("9,460,730,472,580,800.00 Meters")},
     };
     for (const auto& c : cases) {
         const CliRun r = mittano(c.args, c.locale);
@@ -101,8 +117,9 @@ TEST(MittanoCommand, FailuresAndBadInput)
          kUs,
          u"Tuntematon perustyyppi: Kroner"},
         {{QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("abc")}, kUs, u"Arvo ei ole luku"},
-        // A point is no decimal separator in Finnish.
-        {{QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("1.5")}, kFi, u"Arvo ei ole luku"},
+        // Neither the locale's number nor a typed one.
+        {{QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("1.5.0")}, kFi, u"Arvo ei ole luku"},
+        {{QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("1,5,0")}, kUs, u"Arvo ei ole luku"},
     };
     for (const auto& c : cases) {
         const CliRun r = mittano(c.args, c.locale);

@@ -123,14 +123,81 @@ TEST_F(ProgramFixture, TheLocaleDecidesSeparators)
                                QStringLiteral("238,00 ItalianLire")))
         << lines.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("1") + nbsp + QStringLiteral("000,50 EUEuro")));
-    // A point is no decimal separator in Finnish: "1.5" is not a number there.
+    // A point is no decimal separator in Finnish, but a typed number may have one.
     EXPECT_TRUE(results(QStringLiteral("Euro"), QStringLiteral("EUEuro"), QStringLiteral("1.5"), fi)
-                    .contains(QStringLiteral("0,00 EUEuro")));
+                    .contains(QStringLiteral("1,50 EUEuro")));
+}
+
+// What the locale reads keeps its meaning; what it cannot read is a typed
+// number with a decimal comma or point.
+TEST_F(ProgramFixture, TheValueBoxTakesTheLocalesFormOrATypedDecimalMark)
+{
+    const QLocale de{QLocale::German, QLocale::Germany};
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        const QLocale* locale;
+        QString text;
+        std::optional<double> value;
+    } cases[] = {
+        {&us, QStringLiteral("12,5"), 12.5},
+        {&us, QStringLiteral("-0,25"), -0.25},
+        {&us, QStringLiteral("1.5"), 1.5},
+        {&us, QStringLiteral("1,000"), 1000.0}, // a grouped thousand as before
+        {&us, QStringLiteral("1,000,000.5"), 1000000.5},
+        {&us, QStringLiteral(" 2 "), 2.0},
+        {&us, QStringLiteral("2,5e3"), 2500.0},
+        {&fi, QStringLiteral("12,5"), 12.5},
+        {&fi, QStringLiteral("1.5"), 1.5},
+        {&fi, QStringLiteral("1") + nbsp + QStringLiteral("000,5"), 1000.5},
+        {&de, QStringLiteral("1.000"), 1000.0}, // the locale's grouping comes first
+        {&de, QStringLiteral("1,5"), 1.5},
+        {&us, QStringLiteral("1,5,0"), std::nullopt},
+        {&us, QStringLiteral("12abc"), std::nullopt},
+        {&fi, QStringLiteral("1.5.0"), std::nullopt},
+        {&us, QString(), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<double> read = ReadValue(c.text, *c.locale);
+        EXPECT_EQ(read, c.value) << c.text.toStdString() << " in " << c.locale->name().toStdString();
+        EXPECT_EQ(ReadValueText(c.text, *c.locale), c.value.value_or(0.0)) << c.text.toStdString();
+    }
+    EXPECT_TRUE(results(QStringLiteral("Distance"), QStringLiteral("Kilometers"), QStringLiteral("1,5"), us)
+                    .contains(QStringLiteral("1,500.00 Meters")));
+}
+
+// The list writes every digit before the point; where a double no longer
+// holds them the line says so instead of showing made-up digits.
+TEST_F(ProgramFixture, AnAmountTooLargeToShowSaysSo)
+{
+    const struct {
+        const char16_t* family;
+        const char16_t* base;
+        const char16_t* value;
+        const char16_t* line;
+    } cases[] = {
+        {u"Distance", u"LightYears", u"1", u"9,460,730,472,580,800.00 Meters"},
+        {u"Distance", u"LightYears", u"1", u"Liian iso luku Millimeters"},
+        {u"Distance", u"Meters", u"9e16", u"90,000,000,000,000,000.00 Meters"},
+        {u"Distance", u"Meters", u"1e17", u"Liian iso luku Meters"},
+        {u"Distance", u"Meters", u"-1e17", u"Liian iso luku Meters"},
+        {u"Distance", u"Kilometers", u"1e200", u"Liian iso luku Meters"},
+        {u"Euro", u"EUEuro", u"1e16", u"Liian iso luku ItalianLire"},
+    };
+    for (const auto& c : cases) {
+        const QStringList lines =
+            results(QString::fromUtf16(c.family), QString::fromUtf16(c.base), QString::fromUtf16(c.value), us);
+        EXPECT_TRUE(lines.contains(QString::fromUtf16(c.line)))
+            << QString::fromUtf16(c.line).toStdString() << " not in "
+            << lines.join(QStringLiteral(" | ")).toStdString();
+        // Every type keeps its line: a large amount is no failing conversion.
+        EXPECT_EQ(lines.size(), typesOf(QString::fromUtf16(c.family)).size());
+        EXPECT_FALSE(lines.contains(kCannotParseText));
+    }
 }
 
 TEST_F(ProgramFixture, TextThatIsNoNumberConvertsAsZero)
 {
-    for (const char16_t* text : {u"abc", u"", u"1,5", u"12abc"}) {
+    for (const char16_t* text : {u"abc", u"", u"1,5,0", u"12abc"}) {
         const QStringList euro =
             results(QStringLiteral("Euro"), QStringLiteral("FinnishMarks"), QString::fromUtf16(text), us);
         ASSERT_EQ(euro.size(), 16);

@@ -24,10 +24,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (u == u'\r' || u == QChar::LineSeparator || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1)
             c = QLatin1Char('\n');
     }
+    TextEncoding before = TextEncoding::Windows1252;
+    DecodeText(bytes, &before);
+    bool cp1252Holds = true;
+    ToCp1252(memo, &cp1252Holds);
     for (const char* name : {"x.ini", "x.sh", "x.txt"}) {
-        const QByteArray saved = EncodeForSave(memo, QString::fromLatin1(name), &bytes);
+        TextEncoding after = before;
+        const QByteArray saved = EncodeForSave(memo, QString::fromLatin1(name), &bytes, &after);
         if (SplitLines(DecodeText(saved)).join(QLatin1Char('\n')) != memo)
             fuzz::Fail("a saved memo reads back changed");
+        // The status line speaks exactly when a Windows-1252 file stops being one.
+        const bool changed = before == TextEncoding::Windows1252 && after != TextEncoding::Windows1252;
+        if (EncodingChangeNote(before, after, memo).isEmpty() == changed)
+            fuzz::Fail("the encoding note does not follow the change");
+        if (before == TextEncoding::Windows1252 && !cp1252Holds && !changed)
+            fuzz::Fail("a character Windows-1252 lacks was kept in Windows-1252");
     }
 
     // Every code line comes from a lower-case "f" key.

@@ -19,6 +19,20 @@ std::pair<QString, QString> splitPath(const QString& path)
 bool isScriptExtension(const QString& ext) { return ext == QStringLiteral("sh") || ext == QStringLiteral("bat"); }
 
 QString joinLines(const QStringList& lines) { return lines.join(QLatin1Char('\n')); }
+
+// The first character the code page has no byte for. The code page gives one
+// byte per UTF-16 unit, so its round trip keeps every place up to that one.
+QString firstWithoutCp1252(const QString& text)
+{
+    const QString back = FromCp1252(ToCp1252(text));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (back[i] == text[i])
+            continue;
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.mid(i, pair ? 2 : 1);
+    }
+    return {};
+}
 } // namespace
 
 QString BackupNameOf(const QString& name)
@@ -54,7 +68,8 @@ LoadedText LoadEditorFile(const QString& path)
 
 QString WriteAtomically(const QString& path, const QByteArray& bytes) { return SaveFileAtomically(path, bytes); }
 
-QByteArray EncodeForSave(const QString& memoText, const QString& path, const QByteArray* existing)
+QByteArray EncodeForSave(const QString& memoText, const QString& path, const QByteArray* existing,
+                         TextEncoding* written)
 {
     const bool script = isScriptExtension(ExtensionOf(path));
     TextFormat format{TextEncoding::Windows1252, !script};
@@ -70,11 +85,24 @@ QByteArray EncodeForSave(const QString& memoText, const QString& path, const QBy
     // The memo's lines, each ended, in the text layer's rules of encoding.
     const QStringList lines = memoText.split(QLatin1Char('\n'));
     const QByteArray bytes = EncodeLines(lines, format);
+    TextEncoding chosen = format.encoding;
+    if (chosen == TextEncoding::Windows1252 && bytes.startsWith(kBom))
+        chosen = TextEncoding::Utf8Bom;
+    if (written)
+        *written = chosen == TextEncoding::Utf8Bom && script ? TextEncoding::Utf8 : chosen;
     // A BOM in front of a script would reach the shell as part of its first
     // command: text Windows-1252 cannot hold goes out as plain UTF-8.
-    if (script && format.encoding == TextEncoding::Windows1252 && bytes.startsWith(kBom))
+    if (script && format.encoding == TextEncoding::Windows1252 && chosen == TextEncoding::Utf8Bom)
         return EncodeLines(lines, {TextEncoding::Utf8, format.crlf});
     return bytes;
+}
+
+QString EncodingChangeNote(TextEncoding before, TextEncoding after, const QString& memoText)
+{
+    if (before != TextEncoding::Windows1252 || after == TextEncoding::Windows1252)
+        return {};
+    const QString lacking = firstWithoutCp1252(memoText);
+    return lacking.isEmpty() ? EditorMessages::SavedAsUtf8ForItsOpening() : EditorMessages::SavedAsUtf8(lacking);
 }
 
 SaveResult SaveEditorFile(const QString& path, const QString& memoText, const FileWriter& write)
@@ -94,12 +122,18 @@ SaveResult SaveEditorFile(const QString& path, const QString& memoText, const Fi
         }
         out.backupMade = true;
     }
-    if (!write(path, EncodeForSave(memoText, path, exists ? &previous : nullptr)).isEmpty()) {
+    // A new file would have been Windows-1252, as the program's files are.
+    TextEncoding before = TextEncoding::Windows1252;
+    if (exists)
+        DecodeText(previous, &before);
+    TextEncoding after = before;
+    if (!write(path, EncodeForSave(memoText, path, exists ? &previous : nullptr, &after)).isEmpty()) {
         out.note = {EditorNote::Kind::Error, EditorMessages::SaveFailed(path)};
         return out;
     }
     out.saved = true;
     out.note = {EditorNote::Kind::Timed, EditorMessages::SavedTo(path)};
+    out.encodingNote = EncodingChangeNote(before, after, memoText);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextFile.h"
 #include "tools/editor/EditorMessages.h"
 
 #include <QByteArray>
@@ -37,14 +38,21 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes);
 // A file that exists keeps its line ends and its encoding; a new script
 // (".sh", ".bat") gets LF line ends, since the shell runs it; any other new
 // file is Windows-1252 (UTF-8 with a BOM when that cannot hold the text) with
-// CR LF.
-QByteArray EncodeForSave(const QString& memoText, const QString& path, const QByteArray* existing);
+// CR LF. `written`, when given, gets the encoding the bytes are in.
+QByteArray EncodeForSave(const QString& memoText, const QString& path, const QByteArray* existing,
+                         TextEncoding* written = nullptr);
+
+// The editor's status line after a save that took a Windows-1252 file (or a
+// new one) to `after`: why it is UTF-8 now, naming the first character of the
+// text that Windows-1252 lacks. Empty when the encoding did not change.
+QString EncodingChangeNote(TextEncoding before, TextEncoding after, const QString& memoText);
 
 struct SaveResult {
     bool saved = false;
     bool backupMade = false;
     QString backupPath;
     EditorNote note;
+    QString encodingNote; // for the status line; empty when the encoding stayed
 };
 // Saves the memo's text under `path`. An existing file is first copied to
 // its backup name; then the new text replaces the file atomically. When the

@@ -35,4 +35,16 @@ inline QString BackupFailed(const QString& backup)
     return QStringLiteral("Varmuuskopiota ei voitu tehdä, tiedostoa ei tallennettu: ") + backup;
 }
 inline QString RestoreFailed(const QString& path) { return QStringLiteral("Tiedostoa ei voitu palauttaa: ") + path; }
+// A Windows-1252 file saved as UTF-8 rather than losing a character.
+inline QString SavedAsUtf8(const QString& character)
+{
+    return QStringLiteral("Tiedosto tallennettiin UTF-8-muodossa, koska Windows-1252 ei tunne merkkiä \u201C") +
+           character + QStringLiteral("\u201D");
+}
+// The same for a text that opens with the three characters of a UTF-8 mark.
+inline QString SavedAsUtf8ForItsOpening()
+{
+    return QStringLiteral("Tiedosto tallennettiin UTF-8-muodossa, koska Windows-1252-tiedoston alku "
+                          "\u201C\u00EF\u00BB\u00BF\u201D luettaisiin UTF-8-tunnisteeksi");
+}
 } // namespace EditorMessages

@@ -10,7 +10,47 @@ QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char
 
 // A stored or typed time part: its number when the text is all digits.
 bool timePart(const QString& text, int& value) { return IsAllDigits(text) && ToIntStrict(text, value); }
+
+// What is wrong with one typed box, named by its hint; empty when it counts.
+QString partProblem(const QString& name, const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    const QString said = name + QStringLiteral(": \"") + trimmed + QStringLiteral("\" ");
+    const bool negative = trimmed.startsWith(QLatin1Char('-'));
+    const QString digits = negative || trimmed.startsWith(QLatin1Char('+')) ? trimmed.mid(1) : trimmed;
+    if (!IsAllDigits(digits))
+        return said + QStringLiteral("ei ole kokonaisluku");
+    if (negative && digits.count(QLatin1Char('0')) != digits.size())
+        return said + QStringLiteral("on negatiivinen, anna 0 tai enemmän");
+    // A whole number the counter cannot hold.
+    int value = 0;
+    if (!ToIntStrict(trimmed, value))
+        return said + QStringLiteral("on liian iso luku");
+    return {};
+}
 } // namespace
+
+QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes, const QString& repetitions)
+{
+    const std::pair<QString, QString> parts[] = {{QStringLiteral("Tunnit"), boxes.hours},
+                                                 {QStringLiteral("Minuutit"), boxes.minutes},
+                                                 {QStringLiteral("Sekunnit"), boxes.seconds}};
+    for (const auto& [name, text] : parts) {
+        const QString problem = partProblem(name, text);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    // A countdown with nothing to count would run on past its end for ever.
+    int h = 0, m = 0, s = 0;
+    ToIntStrict(boxes.hours, h);
+    ToIntStrict(boxes.minutes, m);
+    ToIntStrict(boxes.seconds, s);
+    if (mode != EggTimer::Mode::Countdown)
+        return {};
+    if (qint64(h) * 3600 + qint64(m) * 60 + s < 1)
+        return QStringLiteral("Hälytyksen aika on nolla: anna vähintään yksi sekunti");
+    return partProblem(QStringLiteral("Toistot"), repetitions);
+}
 
 EggTimer::EggTimer(EggClock& clock, TEggAlarm::PlayerFactory players, QObject* parent)
     : QObject(parent), m_clock(clock), m_players(std::move(players))
@@ -91,17 +131,18 @@ void EggTimer::Start()
         boxes.seconds = kZeroSeconds;
     m_startValues = boxes;
 
-    int h = 0, m = 0, s = 0;
-    const bool numbers = ToIntStrict(boxes.hours, h) && ToIntStrict(boxes.minutes, m) && ToIntStrict(boxes.seconds, s);
-    const qint64 total = qint64(h) * 3600 + qint64(m) * 60 + s;
     // A negative part, or a countdown with nothing to count, would run on
     // past its end for ever: such boxes start nothing, like non-numbers.
-    const bool runnable = numbers && h >= 0 && m >= 0 && s >= 0 && (m_view.mode == Mode::Stopwatch || total >= 1);
-    if (runnable) {
+    const QString refusal = EggStartRefusal(m_view.mode, boxes, m_view.repetitions);
+    if (refusal.isEmpty()) {
+        int h = 0, m = 0, s = 0;
+        ToIntStrict(boxes.hours, h);
+        ToIntStrict(boxes.minutes, m);
+        ToIntStrict(boxes.seconds, s);
         m_hours = h;
         m_minutes = m;
         m_seconds = s;
-        m_total = total;
+        m_total = qint64(h) * 3600 + qint64(m) * 60 + s;
         m_view.minutesReadOnly = true;
         m_view.hoursArrows = false;
         m_view.minutesArrows = false;
@@ -109,6 +150,8 @@ void EggTimer::Start()
         ++m_run;
     }
     emit changed();
+    if (!refusal.isEmpty())
+        emit startRefused(refusal);
 }
 
 void EggTimer::Tick()

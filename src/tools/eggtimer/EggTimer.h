@@ -69,6 +69,8 @@ public:
 
 signals:
     void changed();
+    // "&Aloita" found boxes it cannot count from; `why` tells the user, in Finnish.
+    void startRefused(const QString& why);
     // A countdown has reached its end and its alarm was started.
     void alarmStarted();
     // The alarm's last step: the start values are back.
@@ -93,3 +95,8 @@ private:
     // started it and leave a newer run alone.
     quint64 m_run = 0;
 };
+
+// Why "&Aloita" cannot count from these boxes (empty ones already made "0"),
+// naming the box and what is wrong with it; empty when it can. A countdown
+// also needs a number of repetitions, or its alarm would end in silence.
+QString EggStartRefusal(EggTimer::Mode mode, const EggTimes& boxes, const QString& repetitions);

@@ -2,6 +2,7 @@
 
 #include "core/NumberRule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -192,6 +193,18 @@ QList<UnitLine> angle(int unit, double x)
 
 QList<UnitLine> emptyLines(int count) { return QList<UnitLine>(count); }
 
+// Digits with at most one point, short enough for a value panel; an
+// infinity's sign or an empty text is nothing a panel can show.
+bool fitsPanel(const QString& value)
+{
+    const QStringView digits = QStringView(value).mid(value.startsWith(QLatin1Char('-')) ? 1 : 0);
+    if (digits.isEmpty() || digits.size() > kLongestValueText)
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
+    });
+}
+
 struct KnotLimits {
     int low;
     int high; // 0: no upper limit
@@ -333,7 +346,7 @@ UnitResult ConvertUnits(UnitFamily family, int unit, const QString& input)
         return result;
     }
     // A partly numeric text counts with its leading number, "abc" as 0.
-    const double x = ReadNumber(input).value;
+    const double x = ReadTypedNumber(input).value;
     switch (family) {
     case UnitFamily::Temperature:
         result.lines = temperature(unit, x);
@@ -361,6 +374,12 @@ UnitResult ConvertUnits(UnitFamily family, int unit, const QString& input)
     case UnitFamily::Angle:
         result.lines = angle(unit, x);
         break;
+    }
+    // Cut digits or an infinity would mislead: the lines go and the user is told.
+    if (!std::all_of(result.lines.begin(), result.lines.end(),
+                     [](const UnitLine& line) { return fitsPanel(line.value); })) {
+        result.lines = emptyLines(info.resultLines);
+        result.message = kTooLargeMessage;
     }
     return result;
 }

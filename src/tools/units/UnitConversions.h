@@ -41,9 +41,16 @@ struct UnitResult {
 };
 
 inline const QString kBeaufortScaleMessage = QStringLiteral("Scale is '0-12'");
+// A result the value panels cannot show, as the other converters say it.
+inline const QString kTooLargeMessage = QStringLiteral("Liian iso luku");
+// The value panels are made for this many characters, a minus sign aside; a
+// longer result (or one beyond the range of a double) is refused as too large.
+inline constexpr int kLongestValueText = 13;
 
 // The family's result lines for the text of its input box with the given unit
-// (index into its units) checked. An empty text empties every line.
+// (index into its units) checked. An empty text empties every line. The text
+// is read as typed: "12,5" and "12.5" are both 12.5. When a line cannot be
+// shown, every line is empty and the message says the number is too large.
 UnitResult ConvertUnits(UnitFamily family, int unit, const QString& input);
 
 // x rounded to `decimals` (ties to even) and written with a point and exactly

@@ -137,6 +137,46 @@ TEST_F(Form1Test, ResultsFollowTheWindowsNumberFormat)
                                    QStringLiteral("238,00 ItalianLire")));
 }
 
+// Typed with a decimal comma or point, whichever the window's number format uses.
+TEST_F(Form1Test, TheValueBoxTakesADecimalCommaOrPoint)
+{
+    const QString nbsp(QChar(0x00A0));
+    const struct {
+        QLocale locale;
+        const char16_t* value;
+        QString line;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"1,5", QStringLiteral("1,500.00 Meters")},
+        {QLocale(QLocale::English, QLocale::UnitedStates), u"1.5", QStringLiteral("1,500.00 Meters")},
+        {QLocale(QLocale::Finnish, QLocale::Finland), u"1,5",
+         QStringLiteral("1") + nbsp + QStringLiteral("500,00 Meters")},
+        {QLocale(QLocale::Finnish, QLocale::Finland), u"1.5",
+         QStringLiteral("1") + nbsp + QStringLiteral("500,00 Meters")},
+    };
+    chooseTab(QStringLiteral("Distance"));
+    chooseType(QStringLiteral("Kilometers"));
+    for (const auto& c : cases) {
+        form->setLocale(c.locale);
+        form->ConvValue->clear();
+        QTest::keyClicks(form->ConvValue, text(c.value));
+        EXPECT_TRUE(results().contains(c.line))
+            << c.line.toStdString() << " not in " << results().join(QStringLiteral(" | ")).toStdString();
+    }
+}
+
+TEST_F(Form1Test, AnAmountTooLargeToShowSaysSoOnItsLine)
+{
+    chooseTab(QStringLiteral("Distance"));
+    chooseType(QStringLiteral("LightYears"));
+    form->ConvValue->setText(QStringLiteral("1"));
+    EXPECT_TRUE(results().contains(QStringLiteral("9,460,730,472,580,800.00 Meters")));
+    EXPECT_TRUE(results().contains(QStringLiteral("Liian iso luku Millimeters")));
+    // No line longer than the largest amount with its name.
+    for (const QString& line : results())
+        EXPECT_LE(line.size(), 48) << line.toStdString();
+    EXPECT_EQ(results().size(), form->ConvTypes->count());
+}
+
 TEST_F(Form1Test, NoBaseTypeAndAFailingConversion)
 {
     chooseTab(QStringLiteral("Time"));

@@ -166,6 +166,55 @@ TEST(EditorSave, ExistingFilesKeepTheirLineEndsAndEncoding)
     }
 }
 
+// A file that turns into UTF-8 on saving says so, naming the first character
+// Windows-1252 lacks; one that keeps its encoding says nothing.
+TEST(EditorSave, AFileTurningIntoUtf8IsTold)
+{
+    const QByteArray bom("\xEF\xBB\xBF");
+    const QString note = QStringLiteral("Tiedosto tallennettiin UTF-8-muodossa, koska Windows-1252 ei tunne merkkiä ");
+    struct Case {
+        const char* name;
+        const char* file;
+        QByteArray existing; // empty: a new file
+        const char* memo;    // UTF-8
+        const char* lacking; // the character named; "" for the opening; nullptr for no note
+        QByteArray startsWith;
+    } cases[] = {
+        {"Windows-1252 file", "a.ini", "\xE4\r\n", "\xC3\xA4 \xE2\x82\xAC \xCE\xA9 \xE2\x9C\x93", "\xCE\xA9", bom},
+        {"ASCII file", "a.txt", "x\r\n", "x\xE2\x9C\x93", "\xE2\x9C\x93", bom},
+        {"new file", "a.txt", {}, "\xE2\x9C\x93", "\xE2\x9C\x93", bom},
+        {"a character beyond 16 bits", "a.txt", "x\r\n",
+         "a\xF0\x9F\x98\x80"
+         "b",
+         "\xF0\x9F\x98\x80", bom},
+        {"script turns into plain UTF-8", "s.sh", "echo\n", "echo \xCE\xA9", "\xCE\xA9", "echo \xCE\xA9"},
+        {"Windows-1252 holds it", "a.ini", "\xE4\r\n", "\xC3\xB6 \xE2\x82\xAC", nullptr, "\xF6 \x80"},
+        {"UTF-8 stays UTF-8", "a.txt", "\xC3\xA4\r\n", "\xCE\xA9", nullptr, "\xCE\xA9"},
+        {"UTF-8 with its BOM", "a.txt", bom + "x\r\n", "\xCE\xA9", nullptr, bom},
+        // Every character has its byte, but the opening would read as a mark.
+        {"opening like a mark", "a.ini", "\xE4\r\n", "\xC3\xAF\xC2\xBB\xC2\xBFx", "", bom},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const QString path = dir.file(QString::fromLatin1(c.file));
+        if (!c.existing.isEmpty())
+            dir.write(QString::fromLatin1(c.file), c.existing);
+        const SaveResult r = SaveEditorFile(path, QString::fromUtf8(c.memo));
+        EXPECT_TRUE(r.saved);
+        if (c.lacking && !*c.lacking)
+            EXPECT_EQ(r.encodingNote, QStringLiteral("Tiedosto tallennettiin UTF-8-muodossa, koska Windows-1252-"
+                                                     "tiedoston alku \u201C\u00EF\u00BB\u00BF\u201D luettaisiin "
+                                                     "UTF-8-tunnisteeksi"));
+        else
+            EXPECT_EQ(r.encodingNote,
+                      c.lacking ? note + u'\u201C' + QString::fromUtf8(c.lacking) + u'\u201D' : QString());
+        EXPECT_TRUE(dir.read(QString::fromLatin1(c.file)).startsWith(c.startsWith));
+        // The timed note is the usual one.
+        EXPECT_EQ(r.note.text, QStringLiteral("Tallennettu tiedostoon ") + path);
+    }
+}
+
 // A text whose first characters would be read as a BOM ("ï»¿" in
 // Windows-1252, or the BOM's own character in UTF-8) keeps them.
 TEST(EditorSave, TextOpeningLikeABomReadsBackTheSame)

@@ -216,6 +216,49 @@ TEST_F(EggTimerFixture, StartReadsTheBoxes)
     }
 }
 
+// The red "&Aloita" comes with the reason, naming the box and what is wrong.
+TEST_F(EggTimerFixture, StartSaysWhyItCannotCount)
+{
+    struct Case {
+        Mode mode;
+        EggTimes boxes;
+        const char16_t* why; // nullptr: the count starts and nothing is said
+        const char* repetitions = "1";
+    } cases[] = {
+        {Mode::Countdown, times("0", "abc", "05"), u"Minuutit: \"abc\" ei ole kokonaisluku"},
+        {Mode::Countdown, times("0", "1", "99999999999"), u"Sekunnit: \"99999999999\" on liian iso luku"},
+        {Mode::Stopwatch, times("1,5", "0", "00"), u"Tunnit: \"1,5\" ei ole kokonaisluku"},
+        {Mode::Countdown, times("0", "-1", "30"), u"Minuutit: \"-1\" on negatiivinen, anna 0 tai enemmän"},
+        {Mode::Stopwatch, times("-99999999999", "0", "00"),
+         u"Tunnit: \"-99999999999\" on negatiivinen, anna 0 tai enemmän"},
+        {Mode::Countdown, times("x", "y", "z"), u"Tunnit: \"x\" ei ole kokonaisluku"}, // the first box in the row
+        {Mode::Countdown, times("", "", ""), u"Hälytyksen aika on nolla: anna vähintään yksi sekunti"},
+        {Mode::Countdown, times("0", "0", "00"), u"Hälytyksen aika on nolla: anna vähintään yksi sekunti"},
+        {Mode::Stopwatch, times("0", "0", "00"), nullptr},
+        {Mode::Countdown, times("0", "1", "05"), nullptr},
+        {Mode::Countdown, times(" 2", "+1", "-0"), nullptr},
+        // A countdown's alarm needs its number of plays; the stopwatch has none.
+        {Mode::Countdown, times("0", "1", "05"), u"Toistot: \"x\" ei ole kokonaisluku", "x"},
+        {Mode::Countdown, times("0", "1", "05"), u"Toistot: \"-1\" on negatiivinen, anna 0 tai enemmän", "-1"},
+        {Mode::Countdown, times("0", "1", "05"), nullptr, "0"},
+        {Mode::Stopwatch, times("0", "1", "05"), nullptr, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.boxes.hours.toStdString() + " " + c.boxes.minutes.toStdString() + " " +
+                     c.boxes.seconds.toStdString());
+        auto timer = makeTimer();
+        QStringList said;
+        QObject::connect(timer.get(), &EggTimer::startRefused, [&](const QString& why) { said << why; });
+        timer->ChooseMode(c.mode, EggSettings{});
+        timer->setBoxes(c.boxes);
+        timer->setRepetitions(QString::fromUtf8(c.repetitions));
+        timer->Start();
+        EXPECT_EQ(said, c.why ? QStringList{QString::fromUtf16(c.why)} : QStringList());
+        EXPECT_EQ(timer->view().idle, c.why != nullptr);
+        EXPECT_TRUE(timer->view().startRed);
+    }
+}
+
 TEST_F(EggTimerFixture, ACountdownPastAMinuteEndsOnTime)
 {
     auto timer = makeTimer();

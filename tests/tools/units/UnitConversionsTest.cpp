@@ -80,6 +80,8 @@ TEST(ConvertUnits, EveryUnitOfEveryFamily)
         {u"Angle", u"radians", u"1", {u"57.30", u"degrees", u"3437.75", u"minutes", u"206264.880", u"seconds"}},
         // A partly numeric text counts with its leading number, other text as 0.
         {u"Temperature", u"Celsius", u"12,5", {u"54", u"Fahrenheit"}},
+        {u"Temperature", u"Celsius", u"12abc", {u"54", u"Fahrenheit"}},
+        {u"Length", u"meters", u"1.5 m", {u"59.06", u"inches", u"4.92", u"feet", u"0.001", u"NM"}},
         {u"Temperature", u"Celsius", u"abc", {u"32", u"Fahrenheit"}},
         {u"Length", u"meters", u"-1852", {u"-72913.39", u"inches", u"-6076.12", u"feet", u"-1.000", u"NM"}},
     };
@@ -92,6 +94,82 @@ TEST(ConvertUnits, EveryUnitOfEveryFamily)
             << text(c.family).toStdString() << " " << text(c.input).toStdString() << " " << text(c.unit).toStdString();
         EXPECT_TRUE(result.message.isEmpty());
         EXPECT_FALSE(result.rewrittenInput.has_value());
+    }
+}
+
+// A Finnish user writes a decimal comma; a point reads the same.
+TEST(ConvertUnits, DecimalCommaReadsAsThePoint)
+{
+    const struct {
+        const char16_t* family;
+        const char16_t* unit;
+        const char16_t* comma;
+        const char16_t* point;
+    } cases[] = {
+        {u"Length", u"meters", u"1,5", u"1.5"},      {u"Speed", u"knots", u"10,5", u"10.5"},
+        {u"Mass", u"kilograms", u"-0,25", u"-0.25"}, {u"Pressure", u"IM", u"29,92", u"29.92"},
+        {u"Angle", u"radians", u",5", u".5"},        {u"Area", u"sq feet", u"2,5e1", u"2.5e1"},
+    };
+    for (const auto& c : cases) {
+        const UnitResult comma = convert(c.family, c.unit, text(c.comma));
+        const UnitResult point = convert(c.family, c.unit, text(c.point));
+        const UnitResult whole = convert(c.family, c.unit, text(c.comma).section(QLatin1Char(','), 0, 0));
+        EXPECT_EQ(describe(comma.lines), describe(point.lines)) << text(c.comma).toStdString();
+        // Not the number before the comma.
+        EXPECT_NE(describe(comma.lines), describe(whole.lines)) << text(c.comma).toStdString();
+        EXPECT_TRUE(comma.message.isEmpty());
+    }
+    EXPECT_EQ(describe(convert(u"Length", u"meters", QStringLiteral("1,5")).lines),
+              "59.06 inches | 4.92 feet | 0.001 NM");
+
+    // The Beaufort box is cut to its whole number with a comma too.
+    const UnitResult force = convert(u"Speed", u"beaufort", QStringLiteral("4,7"));
+    ASSERT_TRUE(force.rewrittenInput.has_value());
+    EXPECT_EQ(*force.rewrittenInput, QStringLiteral("4"));
+}
+
+// Whatever a value panel cannot show whole is refused as one message, the
+// lines empty: no infinity, no cut digits.
+TEST(ConvertUnits, AResultTooLargeForItsPanelSaysSo)
+{
+    const struct {
+        const char16_t* family;
+        const char16_t* unit;
+        const char16_t* input;
+    } refused[] = {
+        {u"Temperature", u"Celsius", u"1e308"},     // beyond a double
+        {u"Temperature", u"Fahrenheit", u"-1e308"}, // and below
+        {u"Length", u"feet", u"1e308"},             // finite, but 309 digits
+        {u"Length", u"meters", u"1e10"},            // 393700800000.00 inches: 15 characters
+        {u"Angle", u"degrees", u"1e9"},             // 60000000000.00 minutes: one line is enough
+        {u"Speed", u"km/h", u"1e400"},
+        {u"Mass", u"ounces", u"-1e15"},
+        {u"Area", u"sq meter", u"1,0e12"},
+    };
+    for (const auto& c : refused) {
+        const UnitResult result = convert(c.family, c.unit, text(c.input));
+        const std::string what = text(c.input).toStdString() + " " + text(c.unit).toStdString();
+        EXPECT_EQ(result.message, QStringLiteral("Liian iso luku")) << what;
+        for (const UnitLine& line : result.lines)
+            EXPECT_TRUE(line.value.isEmpty() && line.unit.isEmpty()) << what;
+        EXPECT_FALSE(result.lines.isEmpty()) << what;
+    }
+
+    // The largest results that still fit, a minus sign aside, are shown whole.
+    const struct {
+        const char16_t* family;
+        const char16_t* unit;
+        const char16_t* input;
+        const char* lines;
+    } shown[] = {
+        {u"Length", u"meters", u"1e8", "3937008000.00 inches | 328084000.00 feet | 53995.680 NM"},
+        {u"Length", u"meters", u"-1e8", "-3937008000.00 inches | -328084000.00 feet | -53995.680 NM"},
+        {u"Temperature", u"Celsius", u"1e12", "1800000000032 Fahrenheit"},
+    };
+    for (const auto& c : shown) {
+        const UnitResult result = convert(c.family, c.unit, text(c.input));
+        EXPECT_EQ(describe(result.lines), c.lines) << text(c.input).toStdString();
+        EXPECT_TRUE(result.message.isEmpty()) << text(c.input).toStdString();
     }
 }
 

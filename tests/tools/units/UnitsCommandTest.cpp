@@ -33,6 +33,11 @@ TEST(UnitsCommand, PrintsTheWindowsLinesAsValueTabUnit)
          u"11 - 15\tknots\n5.7 - 7.7\tm/s\n20.4 - 27.8\tkm/h\n"},
         {{QStringLiteral("Speed"), QStringLiteral("beaufort"), QStringLiteral("12")},
          u"≥ 64\tknots\n≥ 32.9\tm/s\n≥ 118.5\tkm/h\n"},
+        // A decimal comma as a Finnish user writes it.
+        {{QStringLiteral("Mass"), QStringLiteral("pounds"), QStringLiteral("12,5")},
+         u"200.0\tounces\n5.670\tkilograms\n"},
+        {{QStringLiteral("Speed"), QStringLiteral("beaufort"), QStringLiteral("4,7")},
+         u"11 - 15\tknots\n5.7 - 7.7\tm/s\n20.4 - 27.8\tkm/h\n"},
         // Letter case is forgiven.
         {{QStringLiteral("pressure"), QStringLiteral("MB"), QStringLiteral("1013.25")}, u"759.94\tmmHg\n29.921\tIM\n"},
     };
@@ -59,7 +64,11 @@ TEST(UnitsCommand, BadInputExitsWithTwoAndAMessage)
         {{QStringLiteral("Weight"), QStringLiteral("pounds"), QStringLiteral("1")}, u"Tuntematon suure: Weight"},
         {{QStringLiteral("Mass"), QStringLiteral("grams"), QStringLiteral("1")}, u"Tuntematon yksikkö: grams"},
         {{QStringLiteral("Mass"), QStringLiteral("pounds"), QStringLiteral("abc")}, u"Arvo ei ole luku: abc"},
-        {{QStringLiteral("Mass"), QStringLiteral("pounds"), QStringLiteral("12,5")}, u"Arvo ei ole luku: 12,5"},
+        {{QStringLiteral("Mass"), QStringLiteral("pounds"), QStringLiteral("12,5 kg")}, u"Arvo ei ole luku: 12,5 kg"},
+        {{QStringLiteral("Mass"), QStringLiteral("pounds"), QStringLiteral("1,5,0")}, u"Arvo ei ole luku: 1,5,0"},
+        // What the window cannot show, the command does not print either.
+        {{QStringLiteral("Length"), QStringLiteral("feet"), QStringLiteral("1e308")}, u"Liian iso luku"},
+        {{QStringLiteral("Temperature"), QStringLiteral("Celsius"), QStringLiteral("1e400")}, u"Liian iso luku"},
         {{QStringLiteral("Mass"), QStringLiteral("pounds"), QString()}, u"Arvo ei ole luku: "},
     };
     for (const auto& c : cases) {

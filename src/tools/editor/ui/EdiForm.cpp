@@ -238,6 +238,7 @@ void TEdiForm::loadIntoMemo(const QString& path)
     }
     edFname->setText(path);
     ProgressBar1->hide();
+    lbError->clear();
     Memo1->setPlainText(loaded.text);
 }
 
@@ -296,8 +297,11 @@ void TEdiForm::Save1Click()
     if (name.isEmpty())
         return;
     const SaveResult result = SaveEditorFile(name, text);
-    if (result.saved)
+    if (result.saved) {
         edFname->setText(name);
+        // A file that turned into UTF-8 says so where it stays in sight.
+        lbError->setText(result.encodingNote);
+    }
     tell(result.note);
 }
 
@@ -309,8 +313,10 @@ void TEdiForm::Undo1Click()
     const UndoResult result = UndoEditorSave(path);
     if (!result.hadBackup)
         return;
-    if (result.restored)
+    if (result.restored) {
         Memo1->setPlainText(result.text);
+        lbError->clear();
+    }
     tell(result.note);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
+#include "core/MessagePort.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 #include "tools/eggtimer/EggTimer.h"
@@ -73,7 +74,22 @@ void TEggForm::FormCreate()
     grid->setContentsMargins(8, 6, 8, 8);
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(5);
+    buildModeRow(grid);
+    buildTimeRows(grid);
+    buildAlarmRows(grid);
+    buildButtons(grid);
+    connectControls();
 
+    showView();
+    // A 120-dpi screen gets the designed 170 by 233; the layout may ask for more.
+    const QScreen* s = screen();
+    const double scale = s ? s->logicalDotsPerInch() / 120.0 : 0.8;
+    const QSize designed(int(kEggWidth120 * scale), int(kEggHeight120 * scale));
+    setFixedSize(sizeHint().expandedTo(designed));
+}
+
+void TEggForm::buildModeRow(QGridLayout* grid)
+{
     rbStopwatch = Named(new QRadioButton(QStringLiteral("Ajanotto"), this), "rbStopwatch");
     rbAlarm = Named(new QRadioButton(QStringLiteral("Hälytys"), this), "rbAlarm");
     auto* modes = new QButtonGroup(this);
@@ -85,7 +101,10 @@ void TEggForm::FormCreate()
     modeRow->addWidget(rbAlarm);
     modeRow->addStretch();
     grid->addLayout(modeRow, 0, 0, 1, 3);
+}
 
+void TEggForm::buildTimeRows(QGridLayout* grid)
+{
     lbTime = Named(new QLabel(QStringLiteral("Aika"), this), "lbTime");
     lbTime->setToolTip(QStringLiteral("Tunnit, minuutit, sekunnit"));
     grid->addWidget(lbTime, 1, 0, 1, 3);
@@ -106,7 +125,10 @@ void TEggForm::FormCreate()
     timeRow->addWidget(edSeconds);
     timeRow->addStretch();
     grid->addLayout(timeRow, 2, 0, 1, 3);
+}
 
+void TEggForm::buildAlarmRows(QGridLayout* grid)
+{
     cbSound = Named(new QComboBox(this), "cbSound");
     cbSound->setEditable(true);
     cbSound->setInsertPolicy(QComboBox::NoInsert);
@@ -135,6 +157,17 @@ void TEggForm::FormCreate()
     repeatRow->addStretch();
     grid->addLayout(repeatRow, 4, 0, 1, 3);
 
+    // The alarm's controls keep their room when the stopwatch hides them, so
+    // the window does not change its size with the mode.
+    for (QWidget* w : std::initializer_list<QWidget*>{cbSound, btTest, lbRepeat, edRepeat, UpDown3}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+}
+
+void TEggForm::buildButtons(QGridLayout* grid)
+{
     btStart = Named(new QPushButton(QStringLiteral("&Aloita"), this), "btStart");
     btStop = Named(new QPushButton(QStringLiteral("&Stop"), this), "btStop");
     btReset = Named(new QPushButton(QStringLiteral("&Nollaus"), this), "btReset");
@@ -147,15 +180,10 @@ void TEggForm::FormCreate()
     grid->addWidget(btStop, 5, 1);
     grid->addWidget(btReset, 5, 2);
     grid->setRowStretch(5, 1);
+}
 
-    // The alarm's controls keep their room when the stopwatch hides them, so
-    // the window does not change its size with the mode.
-    for (QWidget* w : std::initializer_list<QWidget*>{cbSound, btTest, lbRepeat, edRepeat, UpDown3}) {
-        QSizePolicy policy = w->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        w->setSizePolicy(policy);
-    }
-
+void TEggForm::connectControls()
+{
     connect(rbStopwatch, &QRadioButton::clicked, this, [this] { modeClick(false); });
     connect(rbAlarm, &QRadioButton::clicked, this, [this] { modeClick(true); });
     for (QLineEdit* box : {edHours, edMinutes, edSeconds})
@@ -171,13 +199,9 @@ void TEggForm::FormCreate()
     connect(btReset, &QPushButton::clicked, this, &TEggForm::btResetClick);
     connect(btTest, &QPushButton::clicked, this, &TEggForm::btTestClick);
     connect(m_timer.get(), &EggTimer::changed, this, &TEggForm::showView);
-
-    showView();
-    // A 120-dpi screen gets the designed 170 by 233; the layout may ask for more.
-    const QScreen* s = screen();
-    const double scale = s ? s->logicalDotsPerInch() / 120.0 : 0.8;
-    const QSize designed(int(kEggWidth120 * scale), int(kEggHeight120 * scale));
-    setFixedSize(sizeHint().expandedTo(designed));
+    // The red "&Aloita" alone would leave the user guessing.
+    connect(m_timer.get(), &EggTimer::startRefused, this,
+            [this](const QString& why) { MessagePort::warn(why, windowTitle()); });
 }
 
 void TEggForm::showView()

@@ -10,6 +10,7 @@
 
 class EggTimer;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -54,6 +55,11 @@ protected:
 private:
     TEggForm(std::unique_ptr<EggClock> ownClock, EggClock* clock, TEggAlarm::PlayerFactory players, QWidget* parent);
     void FormCreate();
+    void buildModeRow(QGridLayout* grid);
+    void buildTimeRows(QGridLayout* grid);
+    void buildAlarmRows(QGridLayout* grid);
+    void buildButtons(QGridLayout* grid);
+    void connectControls();
     void showView();
     void boxesEdited();
     void saveSettings();

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -264,6 +266,58 @@ TEST_F(EditorWindow, SavingTwiceKeepsTheFirstVersionAndUndoBringsItBack)
     form->fileNameBox()->setText(QStringLiteral("y.txt"));
     trigger("Undo1");
     EXPECT_EQ(form->memo()->toPlainText(), QStringLiteral("typed after the undo"));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(EditorWindow, TheStatusLineTellsWhenAFileTurnsIntoUtf8)
+{
+    data.write(QStringLiteral("old.ini"), "[A]\r\nfN\xE4m=1\r\n");
+    data.write(QStringLiteral("other.ini"), "x\r\n");
+    const QString path = data.file(QStringLiteral("old.ini"));
+    open();
+    auto* status = form->findChild<QLabel*>(QStringLiteral("lbError"));
+    ASSERT_NE(status, nullptr);
+    Dialogs::setNextFileName(path);
+    trigger("IniFile1");
+    ASSERT_EQ(form->memoText(), QStringLiteral("[A]\nfN\u00E4m=1"));
+
+    // Typed at the end: a character Windows-1252 has no byte for.
+    QTest::keyClick(form->memo(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(form->memo(), Qt::Key_Space);
+    // A key whose text is the character, as a keyboard layout with it sends.
+    QKeyEvent check(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("\u2713"));
+    QCoreApplication::sendEvent(form->memo(), &check);
+    Dialogs::setNextFileName(path);
+    trigger("Save1");
+    EXPECT_TRUE(data.read(QStringLiteral("old.ini")).startsWith("\xEF\xBB\xBF[A]\r\nfN\xC3\xA4m=1 \xE2\x9C\x93"));
+    EXPECT_EQ(status->text(), QStringLiteral("Tiedosto tallennettiin UTF-8-muodossa, koska Windows-1252 ei tunne "
+                                             "merkkiä \u201C\u2713\u201D"));
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(timedMessage(), QStringLiteral("Tallennettu tiedostoon ") + path);
+
+    // Saved again it is UTF-8 already: nothing more to tell.
+    Dialogs::setNextFileName(path);
+    trigger("Save1");
+    EXPECT_EQ(status->text(), QString());
+
+    // "&Peruuta" brings a Windows-1252 file back: the line is cleared.
+    const QString other = data.file(QStringLiteral("other.ini"));
+    form->memo()->setPlainText(QStringLiteral("x \u2713"));
+    Dialogs::setNextFileName(other);
+    trigger("Save1");
+    EXPECT_FALSE(status->text().isEmpty());
+    trigger("Undo1");
+    EXPECT_EQ(data.read(QStringLiteral("other.ini")), QByteArray("x\r\n"));
+    EXPECT_EQ(status->text(), QString());
+
+    // So does opening another file.
+    form->memo()->setPlainText(QStringLiteral("x \u2713"));
+    Dialogs::setNextFileName(other);
+    trigger("Save1");
+    EXPECT_FALSE(status->text().isEmpty());
+    Dialogs::setNextFileName(path);
+    trigger("IniFile1");
+    EXPECT_EQ(status->text(), QString());
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
+#include "core/MessagePort.h"
 #include "tools/eggtimer/EggTimer.h"
 #include "tools/eggtimer/ui/UpDown.h"
 
@@ -198,6 +199,7 @@ TEST_F(EggWindow, StopwatchShowsAMinuteAfter60Seconds)
 
 TEST_F(EggWindow, NonNumericMinutesOnlyTurnTheButtonRed)
 {
+    RecordingMessagePort messages;
     form->showEgg(kClockFrame);
     click("rbAlarm");
     type("edHours", QStringLiteral("0"));
@@ -205,6 +207,11 @@ TEST_F(EggWindow, NonNumericMinutesOnlyTurnTheButtonRed)
     type("edSeconds", QStringLiteral("05"));
     click("btStart");
     EXPECT_TRUE(startIsRed());
+    // And the user is told why, in the window's name.
+    ASSERT_EQ(messages.requests().size(), 1);
+    EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Minuutit: \"x\" ei ole kokonaisluku"));
+    EXPECT_EQ(messages.requests()[0].caption, QStringLiteral("Munakello"));
+    EXPECT_EQ(messages.requests()[0].kind, MsgKind::Warning);
     EXPECT_EQ(form->timer().startValues(), times("0", "x", "05"));
     EXPECT_TRUE(form->timer().view().idle);
     EXPECT_FALSE(box("edMinutes")->isReadOnly());
@@ -212,6 +219,18 @@ TEST_F(EggWindow, NonNumericMinutesOnlyTurnTheButtonRed)
     seconds(10);
     EXPECT_EQ(boxes(), times("0", "x", "05"));
     EXPECT_TRUE(log->snapshot().isEmpty());
+
+    // Seconds too many to count: said as well, and a good start says nothing.
+    messages.clear();
+    type("edMinutes", QStringLiteral("0"));
+    type("edSeconds", QStringLiteral("99999999999"));
+    click("btStart");
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Sekunnit: \"99999999999\" on liian iso luku")});
+    messages.clear();
+    type("edSeconds", QStringLiteral("05"));
+    click("btStart");
+    EXPECT_TRUE(messages.texts().isEmpty());
+    EXPECT_FALSE(form->timer().view().idle);
 }
 
 TEST_F(EggWindow, ClosingDuringACountdownStopsItAndSavesTheBoxes)

@@ -6,12 +6,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 using testsupport::TempDir;
@@ -120,7 +124,11 @@ TEST_F(ConvFormTest, TypingAndChoosingAUnitRecompute)
         {UnitFamily::Mass, u"pounds", u"2.2", "35.2 ounces | 0.998 kilograms"},
         {UnitFamily::Volume, u"liters", u"10", "2.642 USgallons | 2.200 BIgallons"},
         {UnitFamily::Area, u"sq feet", u"0.5", "72.00 sq inches | 464.5 sq cm"},
-        {UnitFamily::Temperature, u"Celsius", u"12,5", "54 Fahrenheit"}, // the leading number counts
+        {UnitFamily::Temperature, u"Celsius", u"12,5", "54 Fahrenheit"},
+        // A decimal comma is the decimal mark, as a Finnish user types it.
+        {UnitFamily::Length, u"meters", u"1,5", "59.06 inches | 4.92 feet | 0.001 NM"},
+        {UnitFamily::Speed, u"knots", u"10,5", "5.4 m/s | 19.4 km/h | 3 beaufort"},
+        {UnitFamily::Temperature, u"Celsius", u"12abc", "54 Fahrenheit"}, // the leading number counts
     };
     for (const auto& c : cases) {
         choose(c.family, c.unit);
@@ -181,6 +189,31 @@ TEST_F(ConvFormTest, BeaufortBoxKeepsItsWholePartAndWarnsOnce)
     EXPECT_EQ(messages.texts().size(), 1);
 }
 
+TEST_F(ConvFormTest, AResultTooLargeToShowEmptiesTheLinesAndSaysSo)
+{
+    open();
+    type(UnitFamily::Mass, u"2.2");
+    choose(UnitFamily::Length, u"feet");
+    type(UnitFamily::Length, u"40");
+    const std::string before = shown(UnitFamily::Length);
+    ASSERT_EQ(before, "480.00 inches | 12.19 m | 0.007 NM");
+
+    // No "∞" and no cut digits: the message, and nothing that could be misread.
+    for (const char16_t* input : {u"1e308", u"1e400", u"-1e20"}) {
+        messages.clear();
+        form->inputBox(UnitFamily::Length)->setText(text(input));
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Liian iso luku")}) << text(input).toStdString();
+        EXPECT_EQ(messages.requests().value(0).caption, QStringLiteral("Conversions"));
+        EXPECT_EQ(shown(UnitFamily::Length), "  |   |  ") << text(input).toStdString();
+    }
+    // Another family is not touched, and a number that fits is shown again.
+    EXPECT_EQ(shown(UnitFamily::Mass), "35.2 ounces | 0.998 kilograms");
+    messages.clear();
+    type(UnitFamily::Length, u"40");
+    EXPECT_EQ(shown(UnitFamily::Length), before);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
 TEST_F(ConvFormTest, PrintsTheWindowImageOnlyWhenTheDialogIsAccepted)
 {
     open();
@@ -200,6 +233,29 @@ TEST_F(ConvFormTest, PrintsTheWindowImageOnlyWhenTheDialogIsAccepted)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     // The window's image is in it: far more than an empty page.
     EXPECT_GT(bytes.size(), 10000);
+
+    // Read back: one page holding one picture, and that picture is the window
+    // as it looks, the typed length's lines included.
+    const QString pdfimages = QStandardPaths::findExecutable(QStringLiteral("pdfimages"));
+    ASSERT_FALSE(pdfimages.isEmpty()) << "pdfimages is missing";
+    QProcess extract;
+    extract.start(pdfimages, {QStringLiteral("-png"), pdf, dir.file(QStringLiteral("page"))});
+    ASSERT_TRUE(extract.waitForFinished(20000) && extract.exitCode() == 0);
+    const QStringList images = QDir(dir.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(images, QStringList{QStringLiteral("page-000.png")});
+    const QImage image(dir.file(images.front()));
+    const QImage window = form->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(image.size(), window.size());
+    const QImage picture = image.convertToFormat(QImage::Format_RGB32);
+    int differing = 0;
+    for (int y = 0; y < window.height(); ++y)
+        for (int x = 0; x < window.width(); ++x) {
+            const QRgb a = window.pixel(x, y), b = picture.pixel(x, y);
+            // The page may store the picture with a lossy compression.
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 48)
+                ++differing;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 // A stand-in converter program that notes its arguments and folder.
