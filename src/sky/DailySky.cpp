@@ -92,6 +92,7 @@ AlmaSettings ReadAlmaSettings(const IniFile& ini)
     };
     ObservingPlace& p = s.place;
     p.difference = read("Dif", "");
+    s.pcTime = read("PcTime", "") == QLatin1String("1");
     p.latDeg = read("LatDeg", "60");
     p.latMin = read("LatMin", "9.7");
     p.lonDeg = read("LonDeg", "24");

@@ -25,6 +25,7 @@ struct AlmaSettings {
     QString show;           // "Show": the date the view was last closed
     bool planet = false;    // "Planet" = "1" in section "MamForm"
     bool every = false;     // "Every" = "1"
+    bool pcTime = false;    // "PcTime" = "1" in section "OrbistoForm": "Dif" is the PC clock's
     QString latPos, lonPos; // "LatPos", "LonPos" of section "OrbistoForm"
     ObservingPlace place;   // the hidden copy; north and west from LatPos and LonPos
 };
