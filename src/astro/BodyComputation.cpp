@@ -128,126 +128,120 @@ Kind KindOf(const std::string& name)
     return Kind::Planet;
 }
 
-} // namespace
-
-namespace {
-
-void Compute(const BodyInput& in, BodyOutput& out)
+// The time arguments of one instant: the planets count from 1900, everything else from 2000.
+struct TimeArguments {
+    double jd0;
+    double t;          // centuries of the instant on the body's scale
+    double deltaTArgs; // the centuries Delta T is taken at
+};
+TimeArguments TimeArgumentsOf(const BodyInput& in, Kind kind, double hours)
 {
-    const std::string& name = in.bodyName;
-    const Kind kind = KindOf(name);
-    out.title = kind == Kind::Star ? in.star.name : name;
-    out.satellitesVisible = name == kBodyJupiter;
-    out.phaseVisible = kind == Kind::Moon;
-    out.twilightVisible = kind == Kind::Sun;
-    out.magnitudeVisible = kind != Kind::Moon && kind != Kind::Sun;
-
-    const std::optional<Place> place = ReadPlace(in);
-    if (!place) {
-        out.failure = BodyFailure::Place;
-        out.messages.emplace_back(kPlaceMessage);
-        out.raiseSkyWindow = true;
-        return;
+    if (kind == Kind::Planet) {
+        const JulianDay1900 jd = JulianDayT1900(in.day, in.month, in.year, in.beforeCommonEra, hours);
+        return {jd.jd0, jd.t1900, jd.t2000At0h};
     }
-    BodyReport& report = out.report;
-    report.add("Paikan latitudi:", FormatDms(place->latitude));
-    report.add("Paikan longitudi:", FormatDms(place->longitude));
-    report.add("Päivämäärä:", ShortDate(in.day, in.month, in.year));
+    const JulianDay2000 jd = JulianDayT2000(in.day, in.month, in.year, in.beforeCommonEra, hours);
+    return {jd.jd0, jd.t2000, jd.t2000};
+}
 
-    const std::optional<double> hoursUT = ReadClockHours(in.timeUT);
-    if (!hoursUT) {
-        out.failure = BodyFailure::Time;
-        out.messages.emplace_back(kTimeMessage);
-        return;
-    }
-    report.add("Aika Utc:", in.timeUT.substr(0, 10));
-    report.add("", "");
+// The body of the input at any instant; with a report its lines are written, and the
+// window's magnitude and phase texts are filled.
+class BodyModel {
+public:
+    BodyModel(const BodyInput& in, Kind kind)
+        : m_kind(kind), m_planet(PlanetFor(in.bodyName)),
+          m_starRa(kind == Kind::Star ? StarRaHours(in.star.rightAscension) : 0.0),
+          m_starDec(kind == Kind::Star ? StarDecDegrees(in.star.declination) : 0.0),
+          m_starPmRa(ReadRealPrefix(in.star.properMotionRa)), m_starPmDec(ReadRealPrefix(in.star.properMotionDec))
+    {}
 
-    // Time arguments: the planets count from 1900, everything else from 2000.
-    const bool planet = kind == Kind::Planet;
-    const auto timeArgs = [&](double hours, double& jd0, double& t) {
-        if (planet) {
-            const JulianDay1900 jd = JulianDayT1900(in.day, in.month, in.year, in.beforeCommonEra, hours);
-            jd0 = jd.jd0;
-            t = jd.t1900;
-            return jd.t2000At0h;
-        }
-        const JulianDay2000 jd = JulianDayT2000(in.day, in.month, in.year, in.beforeCommonEra, hours);
-        jd0 = jd.jd0;
-        t = jd.t2000;
-        return jd.t2000;
-    };
-    double jd0 = 0, t = 0;
-    double deltaT = DeltaT(timeArgs(*hoursUT, jd0, t));
-    // The recent table is for the years of the common era only.
-    if (!in.beforeCommonEra && in.year > 2000)
-        deltaT = DeltaTRecent(in.year, in.month);
-    if (in.deltaTFieldVisible) {
-        if (IsBlank(in.deltaT)) {
-            out.deltaTFieldText = FixedText(deltaT, 1);
-        } else if (const auto typed = ReadRealNumber(in.deltaT)) {
-            deltaT = *typed;
-        } else {
-            out.messages.emplace_back(kDecimalPointMessage);
-            deltaT = ReadRealPrefix(in.deltaT);
-        }
-    }
-
-    const PlanetFunction planetPlace = PlanetFor(name);
-    const double starRa = kind == Kind::Star ? StarRaHours(in.star.rightAscension) : 0.0;
-    const double starDec = kind == Kind::Star ? StarDecDegrees(in.star.declination) : 0.0;
-    const double starPmRa = ReadRealPrefix(in.star.properMotionRa);
-    const double starPmDec = ReadRealPrefix(in.star.properMotionDec);
-    const auto bodyAt = [&](double tt, double jd, BodyReport* rep) -> BodyPlace {
-        switch (kind) {
+    BodyPlace at(double t, double jd0, BodyReport* report, BodyOutput* out) const
+    {
+        switch (m_kind) {
         case Kind::Sun: {
-            const SunApparentResult s = SunApparent(tt, rep);
+            const SunApparentResult s = SunApparent(t, report);
             return {s.alpha, s.delta, s.parallax, 0.0};
         }
         case Kind::Moon: {
-            const MoonResult m = MoonPlace(tt, rep);
-            if (rep) {
-                out.illuminatedPercent = m.percentText + "%";
-                out.phaseText = m.phaseText;
+            const MoonResult m = MoonPlace(t, report);
+            if (out) {
+                out->illuminatedPercent = m.percentText + "%";
+                out->phaseText = m.phaseText;
             }
             return {m.alpha, m.delta, m.parallax, m.distance};
         }
         case Kind::Star: {
-            const EquatorialPlace s = StarApparentPlace(starRa, starDec, starPmRa, starPmDec, tt, rep);
+            const EquatorialPlace s = StarApparentPlace(m_starRa, m_starDec, m_starPmRa, m_starPmDec, t, report);
             return {s.alpha, s.delta, 0.0, 0.0};
         }
         case Kind::Planet:
             break;
         }
-        const PlanetResult p = planetPlace(tt, jd, rep);
-        if (rep) {
+        const PlanetResult p = m_planet(t, jd0, report);
+        if (out) {
             if (p.magnitude)
-                out.magnitude = FixedText(RoundToDecimals(*p.magnitude, 1), 1);
+                out->magnitude = FixedText(RoundToDecimals(*p.magnitude, 1), 1);
             else
-                out.magnitudeVisible = false;
+                out->magnitudeVisible = false;
         }
         return {p.alpha, p.delta, p.parallax, 0.0};
-    };
+    }
 
-    const BodyPlace geo = bodyAt(t, jd0, &report);
-    if (kind == Kind::Star)
-        out.magnitude = in.star.magnitude;
+private:
+    Kind m_kind;
+    PlanetFunction m_planet;
+    double m_starRa, m_starDec, m_starPmRa, m_starPmDec;
+};
 
-    const double height = place->height;
-    const TopocentricPlace topo =
-        TopocentricRaDec(geo.parallax, place->longitude, place->latitude, height, *hoursUT, jd0, geo.alpha, geo.delta);
-    out.julianDay = FixedText(jd0, 1);
+void SetVisibility(const BodyInput& in, Kind kind, BodyOutput& out)
+{
+    out.title = kind == Kind::Star ? in.star.name : in.bodyName;
+    out.satellitesVisible = in.bodyName == kBodyJupiter;
+    out.phaseVisible = kind == Kind::Moon;
+    out.twilightVisible = kind == Kind::Sun;
+    out.magnitudeVisible = kind != Kind::Moon && kind != Kind::Sun;
+}
+
+// Delta T of the computation: the table's, the recent table's after 2000, or the sky window's
+// field; an empty field is to be filled with the value used.
+double DeltaTFor(const BodyInput& in, const TimeArguments& args, BodyOutput& out)
+{
+    double deltaT = DeltaT(args.deltaTArgs);
+    // The recent table is for the years of the common era only.
+    if (!in.beforeCommonEra && in.year > 2000)
+        deltaT = DeltaTRecent(in.year, in.month);
+    if (!in.deltaTFieldVisible)
+        return deltaT;
+    if (IsBlank(in.deltaT)) {
+        out.deltaTFieldText = FixedText(deltaT, 1);
+    } else if (const auto typed = ReadRealNumber(in.deltaT)) {
+        deltaT = *typed;
+    } else {
+        out.messages.emplace_back(kDecimalPointMessage);
+        deltaT = ReadRealPrefix(in.deltaT);
+    }
+    return deltaT;
+}
+
+// The place at the observer: right ascension, declination, hour angles, altitude and azimuth.
+void FillSkyPlace(const Place& place, double hoursUT, const TimeArguments& args, double deltaT, Kind kind,
+                  const BodyPlace& geo, BodyOutput& out)
+{
+    BodyReport& report = out.report;
+    const TopocentricPlace topo = TopocentricRaDec(geo.parallax, place.longitude, place.latitude, place.height, hoursUT,
+                                                   args.jd0, geo.alpha, geo.delta);
+    out.julianDay = FixedText(args.jd0, 1);
     out.deltaT = FixedText(deltaT, 1) + " sek";
     out.rightAscension = FormatHms(topo.alpha / 15.0);
     out.declination = FormatDms(topo.delta) + (topo.delta > 0.0 ? "  P" : "  E");
 
-    const SiderealTimes st = SiderealTime(*hoursUT, jd0);
+    const SiderealTimes st = SiderealTime(hoursUT, args.jd0);
     report.add("Näennäinen tähtiaika:", FormatHms(st.apparent));
     const double gha = GreenwichHourAngle(topo.alpha, st.apparent);
     out.greenwichHourAngle = FormatDms(gha);
 
     const HorizontalPlace hz =
-        EquatorialToHorizontal(place->latitude, place->longitude, place->temperature, place->pressure, topo.delta, gha);
+        EquatorialToHorizontal(place.latitude, place.longitude, place.temperature, place.pressure, topo.delta, gha);
     out.localHourAngle = FormatDegMin(hz.localHourAngle);
     report.add("Korkeus", FixedText(hz.altitude, 5) + "°");
     report.add("Atsimuutti", FixedText(hz.azimuth, 5) + "°");
@@ -259,20 +253,24 @@ void Compute(const BodyInput& in, BodyOutput& out)
         out.refractionAltitude = FormatDegMin(apparentAltitude);
     if (kind == Kind::Moon)
         MoonSemidiameterLine(geo.moonDistance, hz.altitude, report);
+}
 
-    // Rising, transit and setting from the places at 0h dynamical time of three days.
+// Rising, transit and setting (and the Sun's twilights) from the places at 0h dynamical
+// time of three days; nothing but the text when the body does not rise.
+void FillRiseSet(const BodyInput& in, Kind kind, const BodyModel& body, const Place& place, double deltaT,
+                 BodyOutput& out)
+{
     const std::optional<double> diffValue = ReadRealNumber(in.difference);
     const double diff = diffValue ? *diffValue : ReadRealPrefix(in.difference);
-    double jd0TD = 0, tTD = 0;
-    timeArgs(deltaT / 3600.0, jd0TD, tTD);
+    const TimeArguments td = TimeArgumentsOf(in, kind, deltaT / 3600.0);
     std::array<double, 3> alphas{}, deltas{};
     for (int i = 0; i < 3; ++i) {
-        const BodyPlace p = bodyAt(tTD + (i - 1) / 36525.0, jd0TD + (i - 1), nullptr);
+        const BodyPlace p = body.at(td.t + (i - 1) / 36525.0, td.jd0 + (i - 1), nullptr, nullptr);
         alphas[static_cast<std::size_t>(i)] = p.alpha;
         deltas[static_cast<std::size_t>(i)] = p.delta;
     }
     const auto riseSet = [&](double h0) {
-        return RiseTransitSet(alphas, deltas, h0, deltaT, place->longitude, place->latitude, jd0TD, diff);
+        return RiseTransitSet(alphas, deltas, h0, deltaT, place.longitude, place.latitude, td.jd0, diff);
     };
     const double h0 = kind == Kind::Sun ? kH0Sun : kind == Kind::Moon ? kH0Moon : kH0StarOrPlanet;
     const RiseTransitSetResult first = riseSet(h0);
@@ -284,18 +282,53 @@ void Compute(const BodyInput& in, BodyOutput& out)
     out.rising = local(first.m1);
     out.transit = local(first.m0);
     out.setting = local(first.m2);
-    if (kind == Kind::Sun) {
-        const std::array<std::pair<std::string*, std::string*>, 3> twilightFields = {
-            std::pair{&out.civilBegins, &out.civilEnds}, std::pair{&out.nauticalBegins, &out.nauticalEnds},
-            std::pair{&out.astronomicalBegins, &out.astronomicalEnds}};
-        for (std::size_t i = 0; i < twilightFields.size(); ++i) {
-            const RiseTransitSetResult tw = riseSet(kSunAltitudes[i + 1]);
-            if (tw.hasEvents()) {
-                *twilightFields[i].first = local(tw.m1);
-                *twilightFields[i].second = local(tw.m2);
-            }
+    if (kind != Kind::Sun)
+        return;
+    const std::array<std::pair<std::string*, std::string*>, 3> twilightFields = {
+        std::pair{&out.civilBegins, &out.civilEnds}, std::pair{&out.nauticalBegins, &out.nauticalEnds},
+        std::pair{&out.astronomicalBegins, &out.astronomicalEnds}};
+    for (std::size_t i = 0; i < twilightFields.size(); ++i) {
+        const RiseTransitSetResult tw = riseSet(kSunAltitudes[i + 1]);
+        if (tw.hasEvents()) {
+            *twilightFields[i].first = local(tw.m1);
+            *twilightFields[i].second = local(tw.m2);
         }
     }
+}
+
+void Compute(const BodyInput& in, BodyOutput& out)
+{
+    const Kind kind = KindOf(in.bodyName);
+    SetVisibility(in, kind, out);
+
+    const std::optional<Place> place = ReadPlace(in);
+    if (!place) {
+        out.failure = BodyFailure::Place;
+        out.messages.emplace_back(kPlaceMessage);
+        out.raiseSkyWindow = true;
+        return;
+    }
+    out.report.add("Paikan latitudi:", FormatDms(place->latitude));
+    out.report.add("Paikan longitudi:", FormatDms(place->longitude));
+    out.report.add("Päivämäärä:", ShortDate(in.day, in.month, in.year));
+
+    const std::optional<double> hoursUT = ReadClockHours(in.timeUT);
+    if (!hoursUT) {
+        out.failure = BodyFailure::Time;
+        out.messages.emplace_back(kTimeMessage);
+        return;
+    }
+    out.report.add("Aika Utc:", in.timeUT.substr(0, 10));
+    out.report.add("", "");
+
+    const TimeArguments args = TimeArgumentsOf(in, kind, *hoursUT);
+    const double deltaT = DeltaTFor(in, args, out);
+    const BodyModel body(in, kind);
+    const BodyPlace geo = body.at(args.t, args.jd0, &out.report, &out);
+    if (kind == Kind::Star)
+        out.magnitude = in.star.magnitude;
+    FillSkyPlace(*place, *hoursUT, args, deltaT, kind, geo, out);
+    FillRiseSet(in, kind, body, *place, deltaT, out);
 }
 
 } // namespace

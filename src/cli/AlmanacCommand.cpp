@@ -93,9 +93,13 @@ public:
     int run(const QCommandLineParser& args) override
     {
         const QStringList words = args.positionalArguments();
+        const QString range = QStringLiteral("0 .. ") + QString::number(kAlmanacMaxYear);
+        // No year at all is not year 0.
+        if (words.isEmpty() || (words.size() == 1 && words.front().trimmed().isEmpty()))
+            return cliBadInput(kYearMissingMessage + QStringLiteral(" (") + range + QLatin1Char(')'));
         std::string message;
         if (words.size() != 1 || !astro::CheckIntRange(words.front().toStdString(), kAlmanacMaxYear, message))
-            return cliBadInput(QStringLiteral("0 .. ") + QString::number(kAlmanacMaxYear));
+            return cliBadInput(range);
         const std::optional<ObservingPlace> place = ReadPlace(args);
         if (!place)
             return cliBadInput(kAlmanacPlaceMessage);
@@ -107,6 +111,10 @@ public:
         request.year = words.front().toInt();
         request.beforeCommonEra = args.isSet(QStringLiteral("bce"));
         request.difference = FieldNumber(*difference);
+        // The PC's own difference is the one in force on each row's date; a typed one holds
+        // for the year.
+        if (!args.isSet(QStringLiteral("diff")))
+            request.zone = QTimeZone::systemTimeZone();
         request.total = args.isSet(QStringLiteral("total"));
         request.place = *place;
         request.place.difference = *difference;
@@ -158,6 +166,8 @@ public:
         DailyViewRequest request;
         request.today = today;
         request.place = *place;
+        if (!args.isSet(QStringLiteral("diff")))
+            request.zone = QTimeZone::systemTimeZone();
         request.latLetter = place->north ? QStringLiteral("N") : QStringLiteral("S");
         request.lonLetter = place->west ? QStringLiteral("W") : QStringLiteral("E");
         DailyView view = RefreshDailyView(request);

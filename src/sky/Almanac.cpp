@@ -10,6 +10,9 @@
 #include "astro/Seasons.h"
 #include "astro/TimeScales.h"
 #include "astro/Topocentric.h"
+#include "sky/PlanetPairs.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +40,8 @@ QString Padded(double x, int width, int decimals)
     return QString::fromStdString(astro::FixedText(astro::RoundToDecimals(x, decimals), decimals))
         .rightJustified(width, QLatin1Char(' '));
 }
+
+constexpr int kMercury = 1, kVenus = 2;
 
 QString TwoDigits(int n) { return QString::number(n).rightJustified(2, QLatin1Char('0')); }
 
@@ -125,40 +130,6 @@ QString MoonPhaseText(int phase)
     }
 }
 
-// The planets of the pair scan, by the engine's numbers.
-using PlanetFunction = astro::PlanetResult (*)(double, double, astro::BodyReport*);
-constexpr std::array<PlanetFunction, 7> kScanPlanets = {&astro::MercuryPlace, &astro::VenusPlace,  &astro::MarsPlace,
-                                                        &astro::JupiterPlace, &astro::SaturnPlace, &astro::UranusPlace,
-                                                        &astro::NeptunePlace};
-constexpr int kMercury = 1, kVenus = 2, kMars = 3, kJupiter = 4, kSaturn = 5, kUranus = 6, kNeptune = 7;
-
-struct PlanetPair {
-    int first, second; // named in this order in the text
-};
-constexpr std::array<PlanetPair, 21> kPairs = {{
-    {kJupiter, kMars},   {kJupiter, kMercury}, {kJupiter, kSaturn},  {kJupiter, kNeptune}, {kJupiter, kUranus},
-    {kJupiter, kVenus},  {kMars, kMercury},    {kMars, kSaturn},     {kMars, kNeptune},    {kMars, kUranus},
-    {kMars, kVenus},     {kSaturn, kMercury},  {kMercury, kNeptune}, {kMercury, kUranus},  {kMercury, kVenus},
-    {kSaturn, kNeptune}, {kSaturn, kUranus},   {kSaturn, kVenus},    {kNeptune, kUranus},  {kNeptune, kVenus},
-    {kVenus, kUranus},
-}};
-
-struct Horizontal {
-    double altitude, azimuth;
-};
-
-Horizontal PlanetInSky(PlanetFunction place, double jd0, double hoursUT, double siderealApparent, const PlaceNumbers& p)
-{
-    const double t1900 = (jd0 + hoursUT / 24.0 - 2415020.0) / 36525.0;
-    const astro::PlanetResult r = place(t1900, jd0, nullptr);
-    const astro::TopocentricPlace topo =
-        astro::TopocentricRaDec(r.parallax, p.longitude, p.latitude, p.height, hoursUT, jd0, r.alpha, r.delta);
-    const double gha = astro::GreenwichHourAngle(topo.alpha, siderealApparent);
-    const astro::HorizontalPlace h =
-        astro::EquatorialToHorizontal(p.latitude, p.longitude, p.temperature, p.pressure, topo.delta, gha);
-    return {h.altitude, h.azimuth};
-}
-
 } // namespace
 
 std::optional<PlaceNumbers> ReadPlaceNumbers(const ObservingPlace& place, bool south, bool east)
@@ -202,13 +173,39 @@ int YearFieldNumber(const QString& text)
 
 bool UsableDifference(double hours) { return std::isfinite(hours) && std::fabs(hours) <= 24.0; }
 
-AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference)
+double ZoneDifference(const QTimeZone& zone, double utJd)
+{
+    const double ms = std::round((utJd - 2440587.5) * 86400000.0);
+    // Far beyond any calendar the zone knows nothing; UT is as good as any.
+    if (!std::isfinite(ms) || std::fabs(ms) > 1e17)
+        return 0.0;
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), QTimeZone::utc());
+    return -zone.offsetFromUtc(at) / 86400.0;
+}
+
+namespace {
+// The UT instant of a local Julian day in the zone: its difference taken where it applies.
+double ZoneMidnight(const QTimeZone& zone, double localJd)
+{
+    const double first = localJd + ZoneDifference(zone, localJd);
+    return localJd + ZoneDifference(zone, first);
+}
+} // namespace
+
+AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference, const QTimeZone& zone)
 {
     AlmanacRun run;
     run.year = beforeCommonEra ? 1 - year : year;
-    run.D = UsableDifference(difference) ? difference / 24.0 : 0.0;
-    run.start = astro::YearStartJd(run.year) + 1.0 + run.D;
-    run.end = astro::YearStartJd(run.year + 1) + 1.0 + run.D;
+    if (zone.isValid()) {
+        run.zone = zone;
+        run.start = ZoneMidnight(zone, astro::YearStartJd(run.year) + 1.0);
+        run.end = ZoneMidnight(zone, astro::YearStartJd(run.year + 1) + 1.0);
+        run.D = run.start - (astro::YearStartJd(run.year) + 1.0);
+    } else {
+        run.D = UsableDifference(difference) ? difference / 24.0 : 0.0;
+        run.start = astro::YearStartJd(run.year) + 1.0 + run.D;
+        run.end = astro::YearStartJd(run.year + 1) + 1.0 + run.D;
+    }
     run.deltaT = astro::DeltaT(((run.start + run.end) / 2.0 - 2451545.0) / 36525.0) / 86400.0;
     run.events.reserve(kAlmanacCapacity);
     return run;
@@ -303,7 +300,7 @@ double PairDistance(double altitude1, double azimuth1, double altitude2, double 
 }
 
 void FindPlanetPairs(AlmanacRun& run, const ObservingPlace& place, const AlmanacProgress& progress,
-                     const std::atomic<bool>* cancel)
+                     const AlmanacCancel& cancel, const std::optional<std::pair<double, double>>& span)
 {
     const std::optional<PlaceNumbers> p = ReadPlaceNumbers(place, !place.north, !place.west);
     if (!p) {
@@ -311,50 +308,27 @@ void FindPlanetPairs(AlmanacRun& run, const ObservingPlace& place, const Almanac
         run.placeMessage = kAlmanacPlaceMessage;
         return;
     }
-    std::array<double, kPairs.size()> smallest;
-    std::array<double, kPairs.size()> when{};
-    smallest.fill(99.0);
-
-    const double difference = run.D * 24.0;
-    const int days = static_cast<int>(run.end - run.start + 1e-9);
-    for (int i = 0; i < days; ++i) {
-        if (cancel && cancel->load(std::memory_order_relaxed)) {
-            run.cancelled = true;
-            return;
-        }
-        const double day = run.start + i;
-        for (int n = 1; n <= 25; ++n) {
-            const double sample = day + (difference + n) / 24.0;
-            // The first and last days' samples reach past the year; they belong to another.
-            if (sample < run.start || sample >= run.end)
-                continue;
-            const double jd0 = std::floor(sample - 0.5) + 0.5;
-            const double hoursUT = (sample - jd0) * 24.0;
-            const double sidereal = astro::SiderealTime(hoursUT, jd0).apparent;
-            std::array<Horizontal, kScanPlanets.size()> sky{};
-            for (std::size_t b = 0; b < kScanPlanets.size(); ++b)
-                sky[b] = PlanetInSky(kScanPlanets[b], jd0, hoursUT, sidereal, *p);
-            for (std::size_t j = 0; j < kPairs.size(); ++j) {
-                const Horizontal& a = sky[static_cast<std::size_t>(kPairs[j].first - 1)];
-                const Horizontal& b = sky[static_cast<std::size_t>(kPairs[j].second - 1)];
-                const double d = PairDistance(a.altitude, a.azimuth, b.altitude, b.azimuth);
-                if (d < 3.0 && d < smallest[j]) {
-                    smallest[j] = d;
-                    when[j] = sample;
-                }
-            }
-        }
-        if (progress)
-            progress(i + 1, days);
+    // The hours are counted from the year's opening difference, also under a zone.
+    const PairSampleGrid grid{run.start, run.end, run.D * 24.0};
+    PairSearchOptions options;
+    options.span = span;
+    options.progress = progress;
+    options.cancel = cancel;
+    bool cancelled = false;
+    const PairApproaches found = FindClosestApproaches(grid, *p, options, &cancelled);
+    if (cancelled) {
+        run.cancelled = true;
+        return;
     }
-    for (std::size_t j = 0; j < kPairs.size(); ++j) {
-        if (smallest[j] >= 3.0)
+    const auto& pairs = PlanetPairs();
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+        if (!found[j].found)
             continue;
         // On the dynamical scale like the other events, so the row shows the local hour.
-        Add(run, when[j] + run.deltaT,
-            PlanetName(kPairs[j].first) + QStringLiteral(" ja ") + PlanetName(kPairs[j].second) +
+        Add(run, found[j].sample + run.deltaT,
+            PlanetName(pairs[j].first) + QStringLiteral(" ja ") + PlanetName(pairs[j].second) +
                 QStringLiteral(" näkyvät lähellä toisiaan: ") +
-                QString::fromStdString(astro::FormatSmallReal(smallest[j])) + QStringLiteral("°"),
+                QString::fromStdString(astro::FormatSmallReal(found[j].distance)) + QStringLiteral("°"),
             1);
     }
 }
@@ -367,15 +341,22 @@ void SortEvents(std::vector<AlmanacEvent>& events)
 
 AlmanacRun BuildAlmanac(const AlmanacRequest& request, const AlmanacProgress& progress, const std::atomic<bool>* cancel)
 {
-    AlmanacRun run = StartAlmanacRun(request.year, request.beforeCommonEra, request.difference);
-    if (!UsableDifference(request.difference)) {
+    if (!cancel)
+        return BuildAlmanac(request, progress, AlmanacCancel());
+    return BuildAlmanac(request, progress, [cancel] { return cancel->load(std::memory_order_relaxed); });
+}
+
+AlmanacRun BuildAlmanac(const AlmanacRequest& request, const AlmanacProgress& progress, const AlmanacCancel& cancel)
+{
+    AlmanacRun run = StartAlmanacRun(request.year, request.beforeCommonEra, request.difference, request.zone);
+    if (!request.zone.isValid() && !UsableDifference(request.difference)) {
         run.placeMessage = kDifferenceMessage;
         return run;
     }
     CollectEvents(run);
     AddEaster(run);
     if (request.total)
-        FindPlanetPairs(run, request.place, progress, cancel);
+        FindPlanetPairs(run, request.place, progress, cancel, request.pairSpan);
     SortEvents(run.events);
     return run;
 }
@@ -416,6 +397,16 @@ EventClock LocalEventClock(const AlmanacEvent& event, double deltaT, double D)
     return {c.year, c.month, static_cast<int>(whole), fraction};
 }
 
+double AlmanacRun::differenceOf(const AlmanacEvent& event) const
+{
+    return zone.isValid() && !event.isEaster() ? differenceAt(event.instant - deltaT) : D;
+}
+
+EventClock LocalEventClock(const AlmanacEvent& event, const AlmanacRun& run)
+{
+    return LocalEventClock(event, run.deltaT, run.differenceOf(event));
+}
+
 QString FormatEventDate(int day, int month, int year)
 {
     return TwoDigits(day) + QLatin1Char('.') + TwoDigits(month) + QLatin1Char('.') + QString::number(year);
@@ -444,7 +435,7 @@ QStringList ShowEvents(const AlmanacRun& run)
     QStringList rows;
     rows.reserve(static_cast<qsizetype>(run.events.size()));
     for (const AlmanacEvent& e : run.events) {
-        const EventClock c = LocalEventClock(e, run.deltaT, run.D);
+        const EventClock c = LocalEventClock(e, run);
         rows.append(FormatEventDate(c.day, c.month, c.year) + QStringLiteral("   ") +
                     FormatEventTime(e.precision, c.fraction) + QStringLiteral("    ") + e.text);
     }

@@ -10,10 +10,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // One event of the year's list.
@@ -61,25 +63,44 @@ inline constexpr int kAlmanacMaxYear = 2999;
 // The whole number the year field's text begins with, 0 when it begins with no digit. Very
 // long digit runs stay above kAlmanacMaxYear without overflowing.
 int YearFieldNumber(const QString& text);
+// A run needs a year: an empty field is not year 0.
+inline const QString kYearMissingMessage = QStringLiteral("Anna vuosi");
 
 struct AlmanacRequest {
     int year = 0;                 // as typed in the year field
     bool beforeCommonEra = false; // the sky window's "e.Kr.": year 3 is then year -2
     double difference = 0;        // UT minus local time, hours
-    bool total = false;           // "totaali": the planet pairs too
-    ObservingPlace place;         // the planet pairs' place (its difference is not read)
+    // When the difference is the PC clock's own: its zone, so that each row takes the local
+    // time in force on its own date (summer time included); difference is then not read.
+    // Without a zone the one difference holds for the whole year.
+    QTimeZone zone;
+    bool total = false;   // "totaali": the planet pairs too
+    ObservingPlace place; // the planet pairs' place (its difference is not read)
+    // Pairs are wanted only when their closest approach falls in [from, to] (UT Julian
+    // days): the daily sky view lists two days and need not settle the others.
+    std::optional<std::pair<double, double>> pairSpan;
 };
+
+// UT minus local time in the zone at a UT instant (Julian day), in days.
+double ZoneDifference(const QTimeZone& zone, double utJd);
 
 // Days done of the planet-pair scan, out of the days of the year.
 using AlmanacProgress = std::function<void(int done, int days)>;
+// Asked now and then during the pair scan: true ends it early.
+using AlmanacCancel = std::function<bool()>;
 
 struct AlmanacRun {
     int year = 0;      // astronomical: -2 is the year 3 before the common era
-    double D = 0;      // the difference in days
+    double D = 0;      // the difference in days (with a zone: in force as the year opens)
+    QTimeZone zone;    // valid: each row's difference comes from it
     double start = 0;  // local midnight opening the year, as a UT Julian day
     double end = 0;    // the one opening the next year
     double deltaT = 0; // dynamical minus universal time for the whole list, days
     std::vector<AlmanacEvent> events;
+    // UT minus local time in days at a UT instant: the zone's there, or D.
+    double differenceAt(double utJd) const { return zone.isValid() ? ZoneDifference(zone, utJd) : D; }
+    // The difference under which an event's row is shown.
+    double differenceOf(const AlmanacEvent& event) const;
     // The place was not usable: with a bad difference no events at all, with a bad pair-scan
     // place no pairs; this message says so.
     QString placeMessage;
@@ -91,13 +112,15 @@ struct AlmanacRun {
 // ends the scan early with cancelled set.
 AlmanacRun BuildAlmanac(const AlmanacRequest& request, const AlmanacProgress& progress = {},
                         const std::atomic<bool>* cancel = nullptr);
+AlmanacRun BuildAlmanac(const AlmanacRequest& request, const AlmanacProgress& progress, const AlmanacCancel& cancel);
 
 // The parts of a run, for a run prepared by StartAlmanacRun.
-AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference);
+AlmanacRun StartAlmanacRun(int year, bool beforeCommonEra, double difference, const QTimeZone& zone = {});
 void CollectEvents(AlmanacRun& run);
 void AddEaster(AlmanacRun& run);
 void FindPlanetPairs(AlmanacRun& run, const ObservingPlace& place, const AlmanacProgress& progress = {},
-                     const std::atomic<bool>* cancel = nullptr);
+                     const AlmanacCancel& cancel = {},
+                     const std::optional<std::pair<double, double>>& span = std::nullopt);
 void SortEvents(std::vector<AlmanacEvent>& events);
 
 // Distance of two bodies in the sky as the pair scan measures it: the altitude difference
@@ -117,6 +140,8 @@ struct EventClock {
     double fraction = 0;
 };
 EventClock LocalEventClock(const AlmanacEvent& event, double deltaT, double D);
+// The same with the difference in force at the event.
+EventClock LocalEventClock(const AlmanacEvent& event, const AlmanacRun& run);
 
 // "05.04.2026"; the year as a plain number ("-2").
 QString FormatEventDate(int day, int month, int year);

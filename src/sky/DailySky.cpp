@@ -58,6 +58,19 @@ SkyPlace BodyPlace(const QString& name, double jd0, double hours, PlanetCheck* p
     return {m.alpha, m.delta, m.parallax};
 }
 
+// The UT instants whose rows can fall on today or tomorrow, with room for the rounding of a
+// row's hour and for a change of the clock in between.
+std::pair<double, double> ListedSpan(const DailyViewRequest& request, double difference)
+{
+    const QDate& today = request.today;
+    const double localMidnight = astro::JulianDay0(today.day(), today.month(), today.year(), false);
+    const auto ut = [&](double local) {
+        return local + (request.zone.isValid() ? ZoneDifference(request.zone, local) : difference / 24.0);
+    };
+    constexpr double kRoom = 3.0 / 24.0;
+    return {ut(localMidnight) - kRoom, ut(localMidnight + 2.0) + kRoom};
+}
+
 QString WholeDegrees(double x)
 {
     return QString::number(static_cast<long long>(astro::RoundTiesEven(x))) + QStringLiteral("°");
@@ -79,6 +92,7 @@ AlmaSettings ReadAlmaSettings(const IniFile& ini)
     };
     ObservingPlace& p = s.place;
     p.difference = read("Dif", "");
+    s.pcTime = read("PcTime", "") == QLatin1String("1");
     p.latDeg = read("LatDeg", "60");
     p.latMin = read("LatMin", "9.7");
     p.lonDeg = read("LonDeg", "24");
@@ -117,7 +131,7 @@ void ListTodayTomorrow(const AlmanacRun& run, const QDate& today, QStringList& m
 {
     const QDate tomorrow = today.addDays(1);
     for (const AlmanacEvent& e : run.events) {
-        const EventClock c = LocalEventClock(e, run.deltaT, run.D);
+        const EventClock c = LocalEventClock(e, run);
         const QDate date(c.year, c.month, c.day);
         if (date != today && date != tomorrow)
             continue;
@@ -146,6 +160,13 @@ DailyView DailyViewLabels(const DailyViewRequest& request)
 
 DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bool>* cancel)
 {
+    if (!cancel)
+        return RefreshDailyView(request, AlmanacCancel());
+    return RefreshDailyView(request, [cancel] { return cancel->load(std::memory_order_relaxed); });
+}
+
+DailyView RefreshDailyView(const DailyViewRequest& request, const AlmanacCancel& cancel)
+{
     DailyView v = DailyViewLabels(request);
     ObservingPlace place = request.place;
     place.north = request.latLetter == QLatin1String("N");
@@ -155,8 +176,10 @@ DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bo
 
     AlmanacRequest year;
     year.difference = FieldNumber(place.difference);
+    year.zone = request.zone;
     year.total = true;
     year.place = place;
+    year.pairSpan = ListedSpan(request, year.difference);
     // On the last day of the year tomorrow belongs to the next year's list.
     QList<int> years{today.year()};
     if (tomorrow.year() != today.year())

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <atomic>
 #include <string>
@@ -24,6 +25,7 @@ struct AlmaSettings {
     QString show;           // "Show": the date the view was last closed
     bool planet = false;    // "Planet" = "1" in section "MamForm"
     bool every = false;     // "Every" = "1"
+    bool pcTime = false;    // "PcTime" = "1" in section "OrbistoForm": "Dif" is the PC clock's
     QString latPos, lonPos; // "LatPos", "LonPos" of section "OrbistoForm"
     ObservingPlace place;   // the hidden copy; north and west from LatPos and LonPos
 };
@@ -40,6 +42,9 @@ struct DailyViewRequest {
     ObservingPlace place; // the view's own copy, with its difference
     QString latLetter;    // "N" or "S", as stored
     QString lonLetter;    // "W" or "E"
+    // The PC clock's zone when the difference is its own: each row then takes the local
+    // time in force on its date. Without one the difference holds for both days.
+    QTimeZone zone;
 };
 
 struct DailyView {
@@ -54,9 +59,11 @@ struct DailyView {
 // The labels alone, at once: the window shows them while the year is searched.
 DailyView DailyViewLabels(const DailyViewRequest& request);
 
-// The labels and both memos: the whole year's run with the planet pairs, then
-// ListTodayTomorrow. On the last day of the year the next year is run too.
+// The labels and both memos: the year's run with the planet pairs, then ListTodayTomorrow.
+// On the last day of the year the next year is run too. The pairs are settled only for the
+// two listed days: the lines are those of the whole year's list.
 DailyView RefreshDailyView(const DailyViewRequest& request, const std::atomic<bool>* cancel = nullptr);
+DailyView RefreshDailyView(const DailyViewRequest& request, const AlmanacCancel& cancel);
 
 // Adds the run's events of today to memo1 and of tomorrow to memo2.
 void ListTodayTomorrow(const AlmanacRun& run, const QDate& today, QStringList& memo1, QStringList& memo2);

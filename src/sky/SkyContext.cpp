@@ -64,3 +64,11 @@ void SkyContext::setBody(const QString& body)
     m_body = body;
     touch();
 }
+
+void SkyContext::setDifferenceFromPc(bool on)
+{
+    if (on == m_differenceFromPc)
+        return;
+    m_differenceFromPc = on;
+    touch();
+}

@@ -23,6 +23,9 @@ public:
     QString deltaT() const { return m_deltaT; } // a manual Delta T in seconds, as typed
     bool deltaTVisible() const { return m_deltaTVisible; }
     QString body() const { return m_body; } // "AURINKO", "KUU", ..., "STAR"
+    // The difference is the PC clock's own ("PC-aika", not typed over): a computation over
+    // many dates may then take the clock's difference on each date.
+    bool differenceFromPc() const { return m_differenceFromPc; }
 
     // Each setter signals only a real change.
     void setPlace(const ObservingPlace& place);
@@ -32,6 +35,7 @@ public:
     void setDeltaT(const QString& seconds);
     void setDeltaTVisible(bool visible);
     void setBody(const QString& body);
+    void setDifferenceFromPc(bool on);
 
 signals:
     void changed();
@@ -48,4 +52,5 @@ private:
     QString m_deltaT;
     bool m_deltaTVisible = false;
     QString m_body;
+    bool m_differenceFromPc = false;
 };

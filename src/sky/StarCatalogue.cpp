@@ -114,7 +114,32 @@ std::array<QString, kStarFieldCount> ChosenStarFields(const QStringList& cells)
     return fields;
 }
 
-QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QString& countText, int pageHeight)
+QStringList StarListHeadings()
+{
+    return {QStringLiteral("Nimi"), QStringLiteral("Rektaskensio"), QStringLiteral("Deklinaatio"),
+            QStringLiteral("PrpA"), QStringLiteral("PrpD"),         QStringLiteral("SAO"),
+            QStringLiteral("Vmagn")};
+}
+
+StarListColumns StarListColumnsFor(const QList<QStringList>& rows, const std::function<int(const QString&)>& width,
+                                   int gap)
+{
+    const QStringList headings = StarListHeadings();
+    StarListColumns x{};
+    int at = kStarListColumns[0];
+    for (int col = 0; col < kStarFieldCount; ++col) {
+        x[static_cast<std::size_t>(col)] = at;
+        int widest = width(headings[col]);
+        for (const QStringList& row : rows)
+            if (col < row.size())
+                widest = std::max(widest, width(row[col]));
+        at += widest + gap;
+    }
+    return x;
+}
+
+QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QString& countText, int pageHeight,
+                                    const StarListColumns& columns, bool headings)
 {
     QList<PrintedText> out;
     out.append({1, 860, 50, 16, QStringLiteral("Luettelo navigaatiotähdistä")});
@@ -123,6 +148,15 @@ QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QStrin
     int rowsOnPage = 0;
     int capacity = 47;
     int y = 200;
+    const auto head = [&] {
+        if (!headings)
+            return;
+        const QStringList h = StarListHeadings();
+        for (int col = 0; col < kStarFieldCount; ++col)
+            out.append({page, columns[static_cast<std::size_t>(col)], y, 10, h[col]});
+        y += step;
+    };
+    head();
     for (const QStringList& row : rows) {
         if (rowsOnPage == capacity) {
             ++page;
@@ -130,9 +164,10 @@ QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QStrin
             capacity = 48;
             y = 120;
             out.append({page, 1200, 50, 10, QString::number(page)});
+            head();
         }
         for (int col = 0; col < kStarFieldCount && col < row.size(); ++col)
-            out.append({page, 300 + 310 * col, y, 10, row[col]});
+            out.append({page, columns[static_cast<std::size_t>(col)], y, 10, row[col]});
         if (row.size() > 1 && !row[1].isEmpty())
             y += step;
         ++rowsOnPage;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 inline const QString kStarFileName = QStringLiteral("Mstars.dat");
 inline constexpr qsizetype kStarRecordSize = 73;
@@ -70,5 +71,18 @@ struct PrintedText {
     QString text;
     friend bool operator==(const PrintedText&, const PrintedText&) = default;
 };
+// Where the printed list's seven columns begin, in printer units.
+using StarListColumns = std::array<int, kStarFieldCount>;
+// 310 units apart from 300: room enough only where a unit is large (a 300 dpi page) or the
+// type small.
+inline constexpr StarListColumns kStarListColumns = {300, 610, 920, 1230, 1540, 1850, 2160};
+// The window's column headings, printed above the columns.
+QStringList StarListHeadings();
+// Columns from 300 as wide as their widest text (the heading included) and a gap, for the
+// printer's own type.
+StarListColumns StarListColumnsFor(const QList<QStringList>& rows, const std::function<int(const QString&)>& width,
+                                   int gap);
 // "Tu&losta tähtiluettelo": the title, every row's cells, later pages' numbers and the count.
-QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QString& countText, int pageHeight);
+// With headings each page's columns are headed as in the window, one row lower.
+QList<PrintedText> StarListPrintout(const QList<QStringList>& rows, const QString& countText, int pageHeight,
+                                    const StarListColumns& columns = kStarListColumns, bool headings = false);

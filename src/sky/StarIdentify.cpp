@@ -300,7 +300,8 @@ CandidateRow CandidateTexts(const CandidateSlot& slot)
     row.magnitude = slot.magnitudeText;
     row.declination = NorthSouth(slot.declination);
     row.hourAngle = FromEngine(astro::FormatDegMin(slot.hourAngle));
-    row.altitude = FromEngine(astro::FormatDegMin(slot.altitude));
+    // Below the horizon the minus sign says so; the degrees alone would read as above it.
+    row.altitude = SignedDegMin(slot.altitude);
     row.azimuth = FromEngine(astro::FixedText(slot.azimuth, 1)) + QStringLiteral("°");
     return row;
 }

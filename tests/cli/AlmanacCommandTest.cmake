@@ -81,6 +81,9 @@ expect_line("${out}" "14.08.2024   20h                   Jupiter ja Mars näkyv�
 expect_refused("0 .. 2999" almanac 3000)
 expect_refused("0 .. 2999" almanac abc)
 expect_refused("0 .. 2999" almanac)
+# No year at all is not year 0.
+expect_refused("Anna vuosi" almanac)
+expect_refused("Anna vuosi" almanac "")
 expect_refused("Anna sijainti asteina ja minuutteina; korkeus, ilmanpaine ja lämpötila kokonaislukuina"
   almanac 2020 --lat 60:10X)
 expect_refused("Anna sijainti asteina ja minuutteina; korkeus, ilmanpaine ja lämpötila kokonaislukuina"
@@ -117,3 +120,28 @@ expect_refused("Anna sijainti asteina ja minuutteina; korkeus, paine ja lämpöt
   today --date 2024-01-25 --lon :30E)
 expect_refused("Anna ero tunteina (UT - paikallisaika) väliltä -24 .. 24" almanac 2020 --diff 1e308)
 expect_refused("Anna ero tunteina (UT - paikallisaika) väliltä -24 .. 24" today --date 2024-01-25 --diff 25)
+
+# Without --diff the PC's own difference is the one in force on each row's date: in Finnish
+# time the full Moon of January 25 (17:54 UT) is at 19:54 and the one of June 22 (01:08 UT)
+# at 04:08, summer time; a difference typed holds for the whole year. The zone is named for
+# the run, whatever the machine's own.
+function(run_in_zone zone out_var)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=${zone} ${TIKSU} ${ARGN}
+    OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${ARGN} in ${zone}: exit code ${rc}, stderr ${err}")
+  endif()
+  set(${out_var} "${out}" PARENT_SCOPE)
+endfunction()
+run_in_zone(Europe/Helsinki out almanac 2024)
+expect_line("${out}" "25.01.2024   19h 54m           Täysikuu")
+expect_line("${out}" "22.06.2024   04h 08m           Täysikuu")
+run_in_zone(Europe/Helsinki out almanac 2024 --diff -2)
+expect_line("${out}" "25.01.2024   19h 54m           Täysikuu")
+expect_line("${out}" "22.06.2024   03h 08m           Täysikuu")
+run_in_zone(UTC out almanac 2024)
+expect_line("${out}" "22.06.2024   01h 08m           Täysikuu")
+run_in_zone(Europe/Helsinki out today --date 2024-06-21)
+expect_line("${out}" "04h 08m            Täysikuu")
+run_in_zone(Europe/Helsinki out today --date 2024-01-24)
+expect_line("${out}" "19h 54m            Täysikuu")

@@ -1,11 +1,16 @@
 // The daily sky view's settings file of any content: its keys, its own place and the three
-// filter fields go through the view's labels, the planet checks and the filters; the first
-// line is also a year field for the almanac.
+// filter fields go through the view's labels, the planet checks and the filters, now and then
+// the view's two days (in the clock's zone when the difference is stored as the clock's); the
+// first line is also a year field for the almanac, whose rows come apart for printing.
 #include "FuzzSupport.h"
 
 #include "core/IniFile.h"
 #include "sky/Almanac.h"
 #include "sky/DailySky.h"
+
+#include "sky/AlmanacPrint.h"
+
+#include <QTimeZone>
 
 #include <cmath>
 
@@ -50,13 +55,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int year = YearFieldNumber(firstLine);
     if (year < 0 || year > 10 * kAlmanacMaxYear)
         fuzz::Fail("the year field's number out of its bounds");
+    const QTimeZone zone = s.pcTime ? QTimeZone("Europe/Helsinki") : QTimeZone();
     if (year <= kAlmanacMaxYear && (data[0] & 1)) {
         AlmanacRequest r;
         r.year = year;
         r.beforeCommonEra = data[0] & 2;
         r.difference = FieldNumber(s.place.difference);
+        r.zone = data[0] & 4 ? zone : QTimeZone();
         r.place = s.place;
-        ShowEvents(BuildAlmanac(r));
+        for (const QString& row : ShowEvents(BuildAlmanac(r))) {
+            const AlmanacRowParts parts = SplitAlmanacRow(row);
+            if (parts.date.isEmpty() || (parts.text.isEmpty() && parts.date != row))
+                fuzz::Fail("a row that does not come apart");
+        }
+    }
+    if ((data[1] & 0x0f) == 0) {
+        // The whole view once in a while: a year of events and its pairs for two days.
+        view.zone = zone;
+        const DailyView v = RefreshDailyView(view);
+        if (v.hasSomething() && v.placeMessage == kDifferenceMessage)
+            fuzz::Fail("lines listed with an unusable difference");
     }
     return 0;
 }

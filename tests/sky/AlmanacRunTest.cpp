@@ -1,7 +1,8 @@
 #include "sky/Almanac.h"
 #include "sky/AlmanacPrint.h"
 #include "sky/DailySky.h"
-#include "sky/YearRunWorker.h"
+
+#include "core/Worker.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,7 +17,7 @@
 namespace {
 
 // Runs the event loop until the worker has delivered its end.
-bool WaitForEnd(YearRunWorker& worker, int ms = 60000)
+bool WaitForEnd(Worker& worker, int ms = 60000)
 {
     QDeadlineTimer deadline(ms);
     while (worker.busy() && !deadline.hasExpired())
@@ -101,6 +102,26 @@ TEST(AlmanacPrint, TitleThenFortyFiveRowsThenFortyNineAPage)
     }
 }
 
+// A grid row comes apart into its date, time and text for printing at columns, whatever its
+// precision; a row of another shape stays whole.
+TEST(AlmanacPrint, RowsComeApartIntoDateTimeAndText)
+{
+    const QString text = QStringLiteral(" Ensimmäinen neljännes (puolikuu)");
+    for (int precision : {-1, 0, 1, 2, 4}) {
+        const QString time = FormatEventTime(precision, (5 + 6 / 60.0 + 23.2 / 3600) / 24.0);
+        const QString row = FormatEventDate(4, 1, -2) + QStringLiteral("   ") + time + QStringLiteral("    ") + text;
+        const AlmanacRowParts parts = SplitAlmanacRow(row);
+        EXPECT_EQ(parts.date, QStringLiteral("04.01.-2")) << precision;
+        EXPECT_EQ(parts.time, time.trimmed()) << precision;
+        EXPECT_EQ(parts.text, text) << precision;
+    }
+    for (const char* other : {"row 1", "04.01.2024   x", "04.01.2024   05h 30m  X"}) {
+        const AlmanacRowParts parts = SplitAlmanacRow(QString::fromLatin1(other));
+        EXPECT_EQ(parts.date, QString::fromLatin1(other));
+        EXPECT_TRUE(parts.time.isEmpty() && parts.text.isEmpty()) << other;
+    }
+}
+
 TEST(AlmanacPrint, EmptyRowsTakeNoLine)
 {
     const QList<AlmanacPrintItem> items =
@@ -110,25 +131,27 @@ TEST(AlmanacPrint, EmptyRowsTakeNoLine)
     EXPECT_EQ(items[2].y, 440);
 }
 
-TEST(YearRunWorker, RunsOffTheCallersThreadAndReportsInOrder)
+// The year runs on the core worker: off the caller's thread, its progress and its end handed
+// back in order.
+TEST(YearRunOnWorker, RunsOffTheCallersThreadAndReportsInOrder)
 {
-    YearRunWorker worker;
+    Worker worker;
     QList<int> seen;
     int ends = 0;
-    QObject::connect(&worker, &YearRunWorker::progress, &worker, [&](int done, int total) {
+    QObject::connect(&worker, &Worker::progress, &worker, [&](int done, int total) {
         EXPECT_EQ(QThread::currentThread(), QCoreApplication::instance()->thread());
         EXPECT_EQ(total, 5);
         seen << done;
     });
-    QObject::connect(&worker, &YearRunWorker::finished, &worker, [&](bool cancelled) {
+    QObject::connect(&worker, &Worker::finished, &worker, [&](bool cancelled) {
         EXPECT_FALSE(cancelled);
         ++ends;
     });
     std::thread::id jobThread;
-    ASSERT_TRUE(worker.start([&](const std::atomic<bool>&, const YearRunWorker::Progress& progress) {
+    ASSERT_TRUE(worker.start([&](const WorkControl& work) {
         jobThread = std::this_thread::get_id();
         for (int i = 1; i <= 5; ++i)
-            progress(i, 5);
+            work.progress(i, 5);
     }));
     ASSERT_TRUE(WaitForEnd(worker));
     EXPECT_NE(jobThread, std::this_thread::get_id());
@@ -136,20 +159,20 @@ TEST(YearRunWorker, RunsOffTheCallersThreadAndReportsInOrder)
     EXPECT_EQ(ends, 1);
 }
 
-TEST(YearRunWorker, OneRunAtATimeAndCancelStopsIt)
+TEST(YearRunOnWorker, OneRunAtATimeAndCancelStopsIt)
 {
-    YearRunWorker worker;
+    Worker worker;
     std::atomic<int> runs{0};
     std::atomic<bool> stoppedByCancel{false};
-    const auto job = [&](const std::atomic<bool>& cancel, const YearRunWorker::Progress&) {
+    const auto job = [&](const WorkControl& work) {
         ++runs;
         QDeadlineTimer limit(30000);
-        while (!cancel.load() && !limit.hasExpired())
+        while (!work.cancelled() && !limit.hasExpired())
             QThread::msleep(1);
-        stoppedByCancel = cancel.load();
+        stoppedByCancel = work.cancelled();
     };
     bool endCancelled = false;
-    QObject::connect(&worker, &YearRunWorker::finished, &worker, [&](bool cancelled) { endCancelled = cancelled; });
+    QObject::connect(&worker, &Worker::finished, &worker, [&](bool cancelled) { endCancelled = cancelled; });
     ASSERT_TRUE(worker.start(job));
     EXPECT_TRUE(worker.busy());
     EXPECT_FALSE(worker.start(job));
@@ -160,23 +183,22 @@ TEST(YearRunWorker, OneRunAtATimeAndCancelStopsIt)
     EXPECT_TRUE(endCancelled);
     // Free again, and a new run starts uncancelled.
     bool secondSawCancel = true;
-    ASSERT_TRUE(worker.start(
-        [&](const std::atomic<bool>& cancel, const YearRunWorker::Progress&) { secondSawCancel = cancel.load(); }));
+    ASSERT_TRUE(worker.start([&](const WorkControl& work) { secondSawCancel = work.cancelled(); }));
     ASSERT_TRUE(WaitForEnd(worker));
     EXPECT_FALSE(secondSawCancel);
 }
 
 // A worker destroyed while its job runs stops the job and waits for it, so the job never
 // outlives what it captured.
-TEST(YearRunWorker, DestroyedWhileRunningStopsAndWaits)
+TEST(YearRunOnWorker, DestroyedWhileRunningStopsAndWaits)
 {
     auto alive = std::make_shared<std::atomic<bool>>(false);
     {
-        YearRunWorker worker;
-        ASSERT_TRUE(worker.start([alive](const std::atomic<bool>& cancel, const YearRunWorker::Progress&) {
+        Worker worker;
+        ASSERT_TRUE(worker.start([alive](const WorkControl& work) {
             *alive = true;
             QDeadlineTimer limit(30000);
-            while (!cancel.load() && !limit.hasExpired())
+            while (!work.cancelled() && !limit.hasExpired())
                 QThread::msleep(1);
             *alive = false;
         }));
@@ -190,7 +212,7 @@ TEST(YearRunWorker, DestroyedWhileRunningStopsAndWaits)
 
 // The total mode's scan reports each day once, up to the year's length, and a cancel ends
 // it early without pairs.
-TEST(YearRunWorker, PairScanProgressAndCancel)
+TEST(YearRunOnWorker, PairScanProgressAndCancel)
 {
     AlmanacRequest request;
     request.year = 2024;
@@ -198,16 +220,21 @@ TEST(YearRunWorker, PairScanProgressAndCancel)
     request.total = true;
     request.place = DefaultPlace();
 
-    YearRunWorker worker;
+    Worker worker;
     QList<int> days;
     int total = 0;
-    QObject::connect(&worker, &YearRunWorker::progress, &worker, [&](int done, int of) {
+    QObject::connect(&worker, &Worker::progress, &worker, [&](int done, int of) {
         days << done;
         total = of;
     });
     auto run = std::make_shared<AlmanacRun>();
-    ASSERT_TRUE(worker.start([request, run](const std::atomic<bool>& cancel, const YearRunWorker::Progress& p) {
-        *run = BuildAlmanac(request, p, &cancel);
+    const auto onWorker = [](const WorkControl& work) {
+        return std::pair(AlmanacProgress([&work](int done, int of) { work.progress(done, of); }),
+                         AlmanacCancel([&work] { return work.cancelled(); }));
+    };
+    ASSERT_TRUE(worker.start([request, run, onWorker](const WorkControl& work) {
+        const auto [progress, cancel] = onWorker(work);
+        *run = BuildAlmanac(request, progress, cancel);
     }));
     ASSERT_TRUE(WaitForEnd(worker, 120000));
     EXPECT_EQ(total, 366);
@@ -218,18 +245,19 @@ TEST(YearRunWorker, PairScanProgressAndCancel)
 
     auto stopped = std::make_shared<AlmanacRun>();
     int reported = 0;
-    QObject::disconnect(&worker, &YearRunWorker::progress, nullptr, nullptr);
-    QObject::connect(&worker, &YearRunWorker::progress, &worker, [&](int, int) {
+    QObject::disconnect(&worker, &Worker::progress, nullptr, nullptr);
+    QObject::connect(&worker, &Worker::progress, &worker, [&](int, int) {
         if (++reported == 10)
             worker.cancel();
     });
-    ASSERT_TRUE(worker.start([request, stopped](const std::atomic<bool>& cancel, const YearRunWorker::Progress& p) {
+    ASSERT_TRUE(worker.start([request, stopped, onWorker](const WorkControl& work) {
+        const auto [progress, cancel] = onWorker(work);
         // Slowed a little so that the cancel from the owner's thread lands mid-scan.
-        const auto slow = [&p](int done, int of) {
+        const auto slow = [&progress](int done, int of) {
             QThread::msleep(2);
-            p(done, of);
+            progress(done, of);
         };
-        *stopped = BuildAlmanac(request, slow, &cancel);
+        *stopped = BuildAlmanac(request, slow, cancel);
     }));
     ASSERT_TRUE(WaitForEnd(worker, 120000));
     EXPECT_TRUE(stopped->cancelled);

@@ -314,3 +314,79 @@ TEST(Almanac, RunsOnWorkerThreadsGiveTheSameRows)
     EXPECT_EQ(first, serial);
     EXPECT_EQ(second, serial);
 }
+
+// With the PC clock's own difference each row takes the local time in force on its date:
+// Finnish summer time from 01:00 UT on the last Sunday of March to 01:00 UT on the last
+// Sunday of October. The zone is named, whatever the machine's own.
+TEST(AlmanacInTheClocksTime, EachRowInTheTimeOfItsDate)
+{
+    const QTimeZone helsinki("Europe/Helsinki");
+    ASSERT_TRUE(helsinki.isValid());
+    AlmanacRun run = StartAlmanacRun(2024, false, 0, helsinki);
+    const auto at = [&](int day, int month, double hoursUT) {
+        AlmanacEvent e;
+        e.instant = astro::JulianDay0(day, month, 2024, false) + hoursUT / 24.0 + run.deltaT;
+        e.text = QStringLiteral("X");
+        e.precision = 2;
+        return e;
+    };
+    struct Case {
+        int day, month;
+        double hoursUT;
+        const char* row;
+    } const cases[] = {
+        {15, 1, 12.0, "15.01.2024   14h 00m"},
+        {31, 3, 0 + 59 / 60.0, "31.03.2024   02h 59m"}, // a minute before the clocks go forward
+        {31, 3, 1 + 1 / 60.0, "31.03.2024   04h 01m"},  // a minute after
+        {15, 7, 12.0, "15.07.2024   15h 00m"},
+        {27, 10, 0 + 59 / 60.0, "27.10.2024   03h 59m"}, // a minute before they go back
+        {27, 10, 1 + 1 / 60.0, "27.10.2024   03h 01m"},
+        {31, 12, 21.5, "31.12.2024   23h 30m"},
+    };
+    for (const auto& c : cases) {
+        run.events = {at(c.day, c.month, c.hoursUT)};
+        EXPECT_EQ(ShowEvents(run).value(0), QString::fromLatin1(c.row) + kSpaces7 + QStringLiteral("    X"))
+            << c.day << "." << c.month;
+    }
+
+    // The year opens and ends at Finnish midnight in winter time.
+    EXPECT_DOUBLE_EQ(run.start, astro::JulianDay0(1, 1, 2024, false) - 2 / 24.0);
+    EXPECT_DOUBLE_EQ(run.end, astro::JulianDay0(1, 1, 2025, false) - 2 / 24.0);
+}
+
+// The year's real rows: a winter event as with a difference of -2, a summer one as with -3,
+// whenever the year is computed; a typed difference still holds for the whole year.
+TEST(AlmanacInTheClocksTime, WinterRowsAsInWinterAndSummerRowsAsInSummer)
+{
+    const QTimeZone helsinki("Europe/Helsinki");
+    ASSERT_TRUE(helsinki.isValid());
+    AlmanacRequest request = Request(2024, -3, true);
+    request.zone = helsinki;
+    const AlmanacRun zoned = BuildAlmanac(request);
+    const QStringList rows = ShowEvents(zoned);
+    ASSERT_EQ(rows.size(), int(zoned.events.size()));
+    const double summerFrom = astro::JulianDay0(31, 3, 2024, false) + 1 / 24.0;
+    const double summerTo = astro::JulianDay0(27, 10, 2024, false) + 1 / 24.0;
+    int winter = 0, summer = 0;
+    for (std::size_t i = 0; i < zoned.events.size(); ++i) {
+        const AlmanacEvent& e = zoned.events[i];
+        if (e.isEaster())
+            continue;
+        const double ut = e.instant - zoned.deltaT;
+        const bool inSummer = ut >= summerFrom && ut < summerTo;
+        (inSummer ? summer : winter)++;
+        const EventClock c = LocalEventClock(e, zoned.deltaT, (inSummer ? -3 : -2) / 24.0);
+        const QString expected = FormatEventDate(c.day, c.month, c.year) + QStringLiteral("   ") +
+                                 FormatEventTime(e.precision, c.fraction) + QStringLiteral("    ") + e.text;
+        EXPECT_EQ(rows[static_cast<qsizetype>(i)], expected);
+    }
+    EXPECT_GT(winter, 20);
+    EXPECT_GT(summer, 40);
+    // The full Moons of January and June by their published times: 17:54 and 01:08 UT.
+    EXPECT_TRUE(rows.contains(QStringLiteral("25.01.2024   19h 54m") + kSpaces7 + QStringLiteral("    Täysikuu")));
+    EXPECT_TRUE(rows.contains(QStringLiteral("22.06.2024   04h 08m") + kSpaces7 + QStringLiteral("    Täysikuu")));
+
+    // Typed, -3 is -3 in January too.
+    const QStringList typed = Rows(Request(2024, -3));
+    EXPECT_TRUE(typed.contains(QStringLiteral("25.01.2024   20h 54m") + kSpaces7 + QStringLiteral("    Täysikuu")));
+}

@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>
+#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,40 @@ TEST(DailySky, OnTheLastDayOfTheYearTomorrowComesFromTheNextYear)
         << v.memo2.join(u'|').toStdString();
     for (const QString& line : v.memo1)
         EXPECT_FALSE(line.contains(QStringLiteral("Uusikuu")));
+}
+
+// With the PC clock's own difference the view lists each day in the time in force on it:
+// the full Moon of 2024 June 22 at 01:08 UT is 04:08 in Finnish summer time, and the one of
+// January 25 at 17:54 UT 19:54 in winter time, whatever difference the clock had when the
+// settings were written. The zone is named, whatever the machine's own.
+TEST(DailySky, TheClocksOwnDifferenceOfTheListedDays)
+{
+    const QTimeZone helsinki("Europe/Helsinki");
+    ASSERT_TRUE(helsinki.isValid());
+    struct Case {
+        QDate today;
+        const char* stored; // the difference as it was written, in the other season
+        QTimeZone zone;
+        const char* line;
+    } const cases[] = {
+        {QDate(2024, 6, 21), "-2", helsinki, "04h 08m"},
+        {QDate(2024, 1, 24), "-3", helsinki, "19h 54m"},
+        // Without the clock's zone the stored difference holds.
+        {QDate(2024, 6, 21), "-2", QTimeZone(), "03h 08m"},
+        {QDate(2024, 1, 24), "-3", QTimeZone(), "20h 54m"},
+    };
+    for (const auto& c : cases) {
+        DailyViewRequest request;
+        request.today = c.today;
+        request.place = Helsinki(c.stored);
+        request.latLetter = QStringLiteral("N");
+        request.lonLetter = QStringLiteral("E");
+        request.zone = c.zone;
+        const DailyView v = RefreshDailyView(request);
+        EXPECT_EQ(v.memo2.filter(QStringLiteral("Täysikuu")),
+                  QStringList{QString::fromLatin1(c.line) + kTimeGap + QStringLiteral("Täysikuu")})
+            << c.today.toString(Qt::ISODate).toStdString() << " " << c.zone.isValid();
+    }
 }
 
 TEST(DailySky, DirectionAndHourFiltersWrap)

@@ -462,12 +462,26 @@ TEST(StarIdentify, TextsOfACandidatePanel)
     below.declination = -16.75;
     below.hourAngle = 359.99;
     below.azimuth = 123.456;
-    // Below the horizon the altitude has no sign; a declination takes its hemisphere letter.
+    // Below the horizon the altitude has its minus sign; a declination takes its hemisphere letter.
     EXPECT_EQ(CandidateTexts(below),
               (CandidateRow{QStringLiteral("Sirius"), QStringLiteral("-1.4"), QStringLiteral("16° 45.0'  S"),
-                            QStringLiteral("359° 59.4'"), QStringLiteral("5° 15.0'"), QStringLiteral("123.5°")}));
+                            QStringLiteral("359° 59.4'"), QStringLiteral("-5° 15.0'"), QStringLiteral("123.5°")}));
     CandidateSlot north = below;
     north.declination = 0.5;
     EXPECT_EQ(CandidateTexts(north).declination, QStringLiteral("0° 30.0'  N"));
     EXPECT_EQ(CandidateTexts(CandidateSlot{}), CandidateRow{});
+}
+
+// A candidate below the horizon is told by its sign, as the observed altitude is.
+TEST(StarIdentify, CandidateAltitudeKeepsItsSign)
+{
+    struct Case {
+        double altitude;
+        const char* text;
+    } const cases[] = {
+        {12.5, "12° 30.0'"}, {-12.5, "-12° 30.0'"}, {-0.25, "-0° 15.0'"}, {0.25, "0° 15.0'"}, {-89.99, "-89° 59.4'"}};
+    for (const auto& c : cases) {
+        CandidateSlot slot = Body("Vega", 1.0, c.altitude);
+        EXPECT_EQ(CandidateTexts(slot).altitude, QString::fromUtf8(c.text)) << c.altitude;
+    }
 }

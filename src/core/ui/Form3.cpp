@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -66,6 +67,25 @@ void TForm3::PrintOutput()
     printTo(printer);
 }
 
+namespace {
+// The line in pieces no wider than the page: a long path goes on in the next line rather
+// than off the paper.
+QStringList Pieces(const QString& line, const QFontMetrics& metrics, int width)
+{
+    QStringList pieces;
+    QString rest = line;
+    while (metrics.horizontalAdvance(rest) > width && rest.size() > 1) {
+        qsizetype fits = 1;
+        while (fits < rest.size() && metrics.horizontalAdvance(rest.left(fits + 1)) <= width)
+            ++fits;
+        pieces << rest.left(fits);
+        rest = rest.mid(fits);
+    }
+    pieces << rest;
+    return pieces;
+}
+} // namespace
+
 void TForm3::printTo(QPrinter& printer) const
 {
     QPainter painter(&printer);
@@ -75,14 +95,31 @@ void TForm3::printTo(QPrinter& printer) const
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSize(9);
     painter.setFont(font);
+    const QFontMetrics metrics = painter.fontMetrics();
     // Positions are laid out for a 300-dpi page.
     const double sx = std::max(1.0, std::round(printer.logicalDpiX() / 300.0));
     const double sy = std::max(1.0, std::round(printer.logicalDpiY() / 300.0));
-    painter.drawText(QPointF(200 * sx, 50 * sy), m_folder);
-    double y = 150 * sy;
+    const QRect area = painter.viewport();
+    const double left = 200 * sx;
+    const int width = std::max(1, area.width() - int(left));
+    const double step = 50 * sy;
+    // Every line is printed: a list longer than the page goes on to the next pages, which
+    // begin where the folder line stands on the first.
+    double y = 50 * sy;
+    for (const QString& piece : Pieces(m_folder, metrics, width)) {
+        painter.drawText(QPointF(left, y), piece);
+        y += step;
+    }
+    y = std::max(y, 150 * sy);
     for (const QString& line : lines()) {
-        painter.drawText(QPointF(200 * sx, y), line);
-        y += 50 * sy;
+        for (const QString& piece : Pieces(line, metrics, width)) {
+            if (y + metrics.descent() > area.height()) {
+                printer.newPage();
+                y = 50 * sy;
+            }
+            painter.drawText(QPointF(left, y), piece);
+            y += step;
+        }
     }
 }
 

@@ -49,7 +49,6 @@ TAlmForm::TAlmForm(SkyContext* sky, QWidget* parent, Clock clock)
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
     buildControls();
-    connect(&m_worker, &YearRunWorker::finished, this, &TAlmForm::runFinished);
     FormCreate();
 }
 
@@ -148,6 +147,7 @@ void TAlmForm::FormCreate()
     // sky window takes it.
     Edit5->setText(s.place.difference.isEmpty() ? QString::number(-m_clock().offsetFromUtc() / 3600.0)
                                                 : s.place.difference);
+    m_pcDifference = s.pcTime || s.place.difference.isEmpty();
     edtHeight->setText(s.place.height);
     edtPressure->setText(s.place.pressure);
     edtTemperature->setText(s.place.temperature);
@@ -190,15 +190,23 @@ QString TAlmForm::lonLetter() const { return RadioButton3->isChecked() ? QString
 
 void TAlmForm::RefreshDailyView(const QString& latLetter, const QString& lonLetter)
 {
+    m_planetLines.clear();
+    refreshEvents(latLetter, lonLetter);
+}
+
+void TAlmForm::refreshEvents(const QString& latLetter, const QString& lonLetter)
+{
     m_todayEvents.clear();
     m_tomorrowEvents.clear();
-    m_planetLines.clear();
     fillMemos();
     DailyViewRequest request;
     request.today = today();
     request.place = ownPlace();
     request.latLetter = latLetter;
     request.lonLetter = lonLetter;
+    // The PC clock's own difference: each row with the one in force on its date.
+    if (m_pcDifference)
+        request.zone = m_clock().timeZone();
     const DailyView labels = DailyViewLabels(request);
     lbPosition->setText(labels.lbPosition);
     lbDif->setText(labels.lbDif);
@@ -215,34 +223,33 @@ void TAlmForm::RefreshDailyView(const QString& latLetter, const QString& lonLett
 
 void TAlmForm::startRun(const DailyViewRequest& request)
 {
-    auto result = std::make_shared<DailyView>();
-    m_result = result;
     ++m_runsStarted;
     setCursor(Qt::BusyCursor);
-    m_worker.start([request, result](const std::atomic<bool>& cancel, const YearRunWorker::Progress&) {
-        *result = ::RefreshDailyView(request, &cancel);
-    });
+    m_worker.start(
+        [request](const WorkControl& work) {
+            return ::RefreshDailyView(request, [&work] { return work.cancelled(); });
+        },
+        [this](const DailyView& view) { runFinished(view); });
 }
 
-void TAlmForm::runFinished(bool cancelled)
+void TAlmForm::runFinished(const DailyView& view)
 {
     unsetCursor();
-    const std::shared_ptr<DailyView> view = std::move(m_result);
     if (m_next) {
         const DailyViewRequest next = *m_next;
         m_next.reset();
         startRun(next);
         return;
     }
-    if (cancelled || !view || view->cancelled)
+    if (m_worker.cancelled() || view.cancelled)
         return;
-    m_todayEvents = view->memo1;
-    m_tomorrowEvents = view->memo2;
+    m_todayEvents = view.memo1;
+    m_tomorrowEvents = view.memo2;
     m_filled = true;
     fillMemos();
-    if (!view->placeMessage.isEmpty())
-        MessagePort::warn(view->placeMessage);
-    if (view->hasSomething())
+    if (!view.placeMessage.isEmpty())
+        MessagePort::warn(view.placeMessage);
+    if (view.hasSomething())
         showQuietly();
     emit computed();
 }
@@ -309,9 +316,10 @@ void TAlmForm::setSettingsView(bool on) { cbPlanet->setChecked(on); }
 void TAlmForm::setDailyComputation(bool on)
 {
     m_everyKey = on;
-    // Switched on and nothing found yet today: the user wants to see it now.
+    // Switched on and nothing found yet today: the user wants to see it now. The planet lines
+    // already shown are today's and stay.
     if (dailyComputation() && !m_filled && !m_worker.busy())
-        RefreshDailyView(latLetter(), lonLetter());
+        refreshEvents(latLetter(), lonLetter());
 }
 
 void TAlmForm::SaveAlmaSettings()

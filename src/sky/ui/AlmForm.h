@@ -1,8 +1,8 @@
 // The daily sky view "Alma": today's and tomorrow's sky events, shown only when there are some.
 #pragma once
 
+#include "core/Worker.h"
 #include "sky/DailySky.h"
-#include "sky/YearRunWorker.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -93,22 +93,24 @@ protected:
 private:
     void buildControls();
     void FormCreate();
+    // The events of both days afresh; the planet lines stay.
+    void refreshEvents(const QString& latLetter, const QString& lonLetter);
     void startRun(const DailyViewRequest& request);
-    void runFinished(bool cancelled);
+    void runFinished(const DailyView& view);
     void fillMemos();
     void showQuietly();
     QDate today() const { return m_clock().date(); }
 
     QPointer<SkyContext> m_sky;
     Clock m_clock;
-    YearRunWorker m_worker;
-    std::shared_ptr<DailyView> m_result;
+    Worker m_worker;
     std::optional<DailyViewRequest> m_next; // asked for while a search ran
     QStringList m_todayEvents, m_tomorrowEvents, m_planetLines;
     QString m_placeName;
-    bool m_planetKey = false; // "Planet" = "1" at creation
-    bool m_everyKey = false;  // "Every" = "1", or the settings window's switch
-    bool m_filled = false;    // a search has filled the memos in this run of the program
+    bool m_planetKey = false;    // "Planet" = "1" at creation
+    bool m_everyKey = false;     // "Every" = "1", or the settings window's switch
+    bool m_pcDifference = false; // the difference is the PC clock's ("PcTime", or none stored)
+    bool m_filled = false;       // a search has filled the memos in this run of the program
     int m_runsStarted = 0;
     bool m_positioned = false;
 };

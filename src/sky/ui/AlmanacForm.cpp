@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,8 +48,8 @@ TAlmanacForm::TAlmanacForm(SkyContext* sky, QWidget* parent, Today today)
     buildControls();
     buildMenu();
     FormCreate();
-    connect(&m_worker, &YearRunWorker::progress, ProgressBar1, [this](int done, int) { ProgressBar1->setValue(done); });
-    connect(&m_worker, &YearRunWorker::finished, this, &TAlmanacForm::runFinished);
+    connect(&m_worker, &Worker::progress, ProgressBar1, [this](int done, int) { ProgressBar1->setValue(done); });
+    connect(&m_worker, &Worker::finished, this, &TAlmanacForm::runFinished);
 }
 
 TAlmanacForm::~TAlmanacForm() = default;
@@ -130,6 +131,8 @@ void TAlmanacForm::buildControls()
     setCentralWidget(central);
 
     connect(Count, &QPushButton::clicked, this, &TAlmanacForm::CountClick);
+    // The window has one action: Enter in its field runs it, as a default button would.
+    connect(edYear, &QLineEdit::returnPressed, this, &TAlmanacForm::CountClick);
     connect(edYear, &QLineEdit::textEdited, this, &TAlmanacForm::edYearEdited);
     connect(edYear, &QLineEdit::textChanged, this, &TAlmanacForm::clearGrid);
 }
@@ -196,7 +199,16 @@ void TAlmanacForm::CountClick()
 {
     if (m_worker.busy())
         return;
-    const int typed = YearFieldNumber(edYear->text().trimmed());
+    const QString text = edYear->text().trimmed();
+    if (text.isEmpty() || !text.front().isDigit()) {
+        // No year at all is not year 0.
+        QApplication::beep();
+        MessagePort::warn(kYearMissingMessage);
+        edYear->setFocus();
+        edYear->selectAll();
+        return;
+    }
+    const int typed = YearFieldNumber(text);
     if (typed > kAlmanacMaxYear) {
         QApplication::beep();
         MessagePort::warn(RangeMessage());
@@ -214,8 +226,11 @@ void TAlmanacForm::CountClick()
     request.beforeCommonEra = bce;
     request.place = m_sky ? m_sky->place() : DefaultPlace();
     request.difference = FieldNumber(request.place.difference);
+    // The PC clock's own difference is the one in force on each row's date.
+    if (m_sky && m_sky->differenceFromPc())
+        request.zone = m_zone;
     request.total = RadioButton2->isChecked();
-    if (!UsableDifference(request.difference)) {
+    if (!request.zone.isValid() && !UsableDifference(request.difference)) {
         MessagePort::warn(kDifferenceMessage);
         emit skyWindowWanted();
         return;
@@ -232,26 +247,28 @@ void TAlmanacForm::CountClick()
         return;
     }
 
-    const AlmanacRun frame = StartAlmanacRun(request.year, request.beforeCommonEra, request.difference);
+    const AlmanacRun frame = StartAlmanacRun(request.year, request.beforeCommonEra, request.difference, request.zone);
     ProgressBar1->setRange(0, static_cast<int>(frame.end - frame.start + 1e-9));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     Count->setEnabled(false);
-    auto result = std::make_shared<AlmanacRun>();
-    m_pending = result;
-    m_worker.start([request, result](const std::atomic<bool>& cancel, const YearRunWorker::Progress& progress) {
-        *result = BuildAlmanac(request, progress, &cancel);
-    });
+    m_worker.start(
+        [request](const WorkControl& work) {
+            return BuildAlmanac(
+                request, [&work](int done, int days) { work.progress(done, days); },
+                [&work] { return work.cancelled(); });
+        },
+        [this](const AlmanacRun& run) {
+            // A run the year field or a close has cancelled shows nothing.
+            if (!m_worker.cancelled() && !run.cancelled)
+                ShowEvents(run);
+        });
 }
 
-void TAlmanacForm::runFinished(bool cancelled)
+void TAlmanacForm::runFinished()
 {
     ProgressBar1->hide();
     Count->setEnabled(true);
-    const std::shared_ptr<AlmanacRun> run = std::move(m_pending);
-    if (cancelled || !run || run->cancelled)
-        return;
-    ShowEvents(*run);
 }
 
 void TAlmanacForm::ShowEvents(const AlmanacRun& run)
@@ -283,20 +300,36 @@ void TAlmanacForm::printGrid()
     printer.setResolution(kPrintDpi);
     const QStringList lines = rows();
     const int year = lines.isEmpty() ? YearFieldNumber(edYear->text().trimmed()) : m_shownYear;
-    const QList<AlmanacPrintItem> items = AlmanacPrintLayout(lines, year, printer.height());
     QPainter painter;
     if (!painter.begin(&printer)) {
         MessagePort::warn(QStringLiteral("Tulostus ei onnistunut"));
         return;
     }
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    // The date, time and text at columns of the printer's type; smaller type only when the
+    // longest text would run off the page.
     QFont font = painter.font();
+    double size = 10.0;
+    AlmanacPrintColumns columns;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font, &printer);
+        const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+        columns = AlmanacColumnsFor(lines, width, metrics.horizontalAdvance(QStringLiteral("MM")));
+        int right = 0;
+        for (const QString& row : lines)
+            right = std::max(right, columns.text + width(SplitAlmanacRow(row).text));
+        if (right <= area.width())
+            break;
+        size *= double(area.width()) / right;
+    }
     int page = 0;
-    for (const AlmanacPrintItem& item : items) {
+    for (const AlmanacPrintItem& item : AlmanacPrintLayout(lines, year, area.height(), columns)) {
         if (item.page != page) {
             printer.newPage();
             page = item.page;
         }
-        font.setPointSize(item.pointSize);
+        font.setPointSizeF(item.pointSize == 10 ? size : item.pointSize);
         painter.setFont(font);
         painter.drawText(QPoint(item.x, item.y + painter.fontMetrics().ascent()), item.text);
     }

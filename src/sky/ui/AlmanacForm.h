@@ -1,12 +1,13 @@
 // The almanac window "Almanakka": one year's astronomical events in local time, a grid row each.
 #pragma once
 
+#include "core/Worker.h"
 #include "sky/Almanac.h"
-#include "sky/YearRunWorker.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimeZone>
 
 #include <functional>
 
@@ -27,10 +28,13 @@ public:
     explicit TAlmanacForm(SkyContext* sky, QWidget* parent = nullptr, Today today = {});
     ~TAlmanacForm() override;
 
+    // The PC clock's zone, for the rows of a year whose difference is the clock's own.
+    void setTimeZone(const QTimeZone& zone) { m_zone = zone; }
+
     // The sky window's "Almanakka": its picked year, the "e.Kr." note when its box is ticked.
     void showForYear(int year, bool beforeCommonEra);
-    // "&Laske": the partial mode at once, the total mode on the worker thread. Nothing
-    // happens while a run goes.
+    // "&Laske" (or Enter in the year field): the partial mode at once, the total mode on the
+    // worker thread. Nothing happens while a run goes, nor without a year.
     void CountClick();
     void printGrid();
     void openHelp();
@@ -63,14 +67,14 @@ private:
     void FormCreate();
     void edYearEdited(const QString& text);
     void clearGrid();
-    void runFinished(bool cancelled);
+    void runFinished();
     void ShowEvents(const AlmanacRun& run);
     QString settingsPath() const;
 
     QPointer<SkyContext> m_sky;
     Today m_today;
-    YearRunWorker m_worker;
-    std::shared_ptr<AlmanacRun> m_pending; // the worker's result
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    Worker m_worker;
     int m_runsStarted = 0;
     int m_shownYear = 0; // the year of the rows in the grid
     bool m_shownBeforeCommonEra = false;

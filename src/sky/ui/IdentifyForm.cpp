@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -71,14 +70,8 @@ TIdentifyForm::TIdentifyForm(SkyContext* sky, QWidget* parent) : QMainWindow(par
                           GeometryLayout::ConstTopLeft);
 }
 
-TIdentifyForm::~TIdentifyForm()
-{
-    // The search works on copies; it is let finish before the window goes.
-    if (m_search) {
-        m_search->wait();
-        delete m_search;
-    }
-}
+// The search works on copies; the worker lets it finish before the window goes.
+TIdentifyForm::~TIdentifyForm() = default;
 
 void TIdentifyForm::buildControls()
 {
@@ -86,7 +79,32 @@ void TIdentifyForm::buildControls()
     auto* outer = new QVBoxLayout(central);
     auto* top = new QHBoxLayout;
     outer->addLayout(top);
+    top->addWidget(buildSightPanel());
+    top->addWidget(buildReductionPanel());
+    top->addStretch();
+    outer->addLayout(buildCandidatePanels());
+    outer->addStretch();
+    setCentralWidget(central);
+    buildMenu();
 
+    connect(Ok1, &QPushButton::clicked, this, &TIdentifyForm::Ok1Click);
+    // "&OK" is the window's one action: Enter in any of its fields runs it, as a default
+    // button would (a main window has none).
+    for (QLineEdit* e : {edtHmDeg, edtHmMin, edtAzim, cbMg->lineEdit()})
+        connect(e, &QLineEdit::returnPressed, this, &TIdentifyForm::Ok1Click);
+    connect(edtHmDeg, &QLineEdit::textEdited, this, [this] {
+        checkAsTyped(edtHmDeg,
+                     [this](std::string& m) { return astro::CheckIntRange(edtHmDeg->text().toStdString(), 90, m); });
+    });
+    connect(edtHmMin, &QLineEdit::textEdited, this, [this] {
+        checkAsTyped(edtHmMin, [this](std::string& m) {
+            return astro::CheckMinutes(edtHmDeg->text().toStdString(), edtHmMin->text().toStdString(), 90, m);
+        });
+    });
+}
+
+QFrame* TIdentifyForm::buildSightPanel()
+{
     pnlIdentify = panel("pnlIdentify");
     auto* in = new QGridLayout(pnlIdentify);
     edtHmDeg = Named(new QLineEdit, "edtHmDeg");
@@ -101,6 +119,8 @@ void TIdentifyForm::buildControls()
     cbMg->setEditable(true);
     cbMg->addItems(MagnitudeLimitItems());
     cbMg->setMaxVisibleItems(10);
+    // Enter searches; it does not add the typed limit to the list.
+    cbMg->setInsertPolicy(QComboBox::NoInsert);
     cbMg->setCurrentText(kDefaultMagnitudeLimit);
     cbMg->setFixedWidth(70);
     Ok1 = Named(new QPushButton(QStringLiteral("&OK")), "Ok1");
@@ -119,8 +139,11 @@ void TIdentifyForm::buildControls()
     in->addWidget(Ok1, 3, 0);
     in->setColumnStretch(5, 1);
     in->setRowStretch(4, 1);
-    top->addWidget(pnlIdentify);
+    return pnlIdentify;
+}
 
+QFrame* TIdentifyForm::buildReductionPanel()
+{
     pnlObsHeight = panel("pnlObsHeight");
     auto* obs = new QGridLayout(pnlObsHeight);
     edtAppHeight = resultField(QStringLiteral("edtAppHeight"), 110);
@@ -145,12 +168,13 @@ void TIdentifyForm::buildControls()
         obs->addWidget(edit, row++, 1, 1, 4);
     }
     obs->setColumnStretch(5, 1);
-    top->addWidget(pnlObsHeight);
-    top->addStretch();
     pnlObsHeight->hide();
+    return pnlObsHeight;
+}
 
+QHBoxLayout* TIdentifyForm::buildCandidatePanels()
+{
     auto* bottom = new QHBoxLayout;
-    outer->addLayout(bottom);
     for (int i = 0; i < 3; ++i) {
         CandidatePanel& c = pnlSearch[std::size_t(i)];
         const QString n = QString::number(i + 1);
@@ -186,22 +210,11 @@ void TIdentifyForm::buildControls()
         bottom->addWidget(c.panel);
     }
     bottom->addStretch();
-    outer->addStretch();
-    setCentralWidget(central);
+    return bottom;
+}
 
-    connect(Ok1, &QPushButton::clicked, this, &TIdentifyForm::Ok1Click);
-    for (QLineEdit* e : {edtHmDeg, edtHmMin, edtAzim})
-        connect(e, &QLineEdit::returnPressed, this, &TIdentifyForm::Ok1Click);
-    connect(edtHmDeg, &QLineEdit::textEdited, this, [this] {
-        checkAsTyped(edtHmDeg,
-                     [this](std::string& m) { return astro::CheckIntRange(edtHmDeg->text().toStdString(), 90, m); });
-    });
-    connect(edtHmMin, &QLineEdit::textEdited, this, [this] {
-        checkAsTyped(edtHmMin, [this](std::string& m) {
-            return astro::CheckMinutes(edtHmDeg->text().toStdString(), edtHmMin->text().toStdString(), 90, m);
-        });
-    });
-
+void TIdentifyForm::buildMenu()
+{
     QMenuBar* bar = menuBar();
     QAction* closeAction = bar->addAction(QStringLiteral("&Sulje lomake"));
     closeAction->setObjectName(QStringLiteral("Sulje1"));
@@ -216,7 +229,7 @@ void TIdentifyForm::buildControls()
 
 void TIdentifyForm::Ok1Click()
 {
-    if (m_search || !m_sky)
+    if (m_search.busy() || !m_sky)
         return;
     // As the body window does, an empty minute field of the place counts as "0.0" and says so.
     ObservingPlace place = m_sky->place();
@@ -231,28 +244,35 @@ void TIdentifyForm::Ok1Click()
     showMessages(result.messages);
     if (result.raiseSkyWindow)
         emit skyWindowWanted();
-    if (!result.converted)
+    if (!result.converted) {
+        clearCandidates();
         return;
+    }
 
-    auto found = std::make_shared<CandidateSearch>();
     const SkyReading sky = result.sky;
     const SightTarget target = result.target;
     const QString path = DataFolder() + kStarFileName;
-    m_search =
-        QThread::create([found, sky, target, path] { *found = FindCandidates(sky, target, ReadStarCatalogue(path)); });
-    connect(m_search, &QThread::finished, this, [this, found] {
-        m_search->wait(); // finished comes just before the thread's very end
-        delete m_search;
-        m_search = nullptr;
-        Ok1->setEnabled(true);
-        unsetCursor();
-        showCandidates(*found);
-        showMessages(found->messages);
-        emit searchFinished();
-    });
     Ok1->setEnabled(false);
     setCursor(Qt::BusyCursor);
-    m_search->start();
+    m_search.start(
+        [sky, target, path](const WorkControl&) { return FindCandidates(sky, target, ReadStarCatalogue(path)); },
+        [this](const CandidateSearch& found) { searchEnded(found); });
+}
+
+void TIdentifyForm::searchEnded(const CandidateSearch& found)
+{
+    Ok1->setEnabled(true);
+    unsetCursor();
+    showCandidates(found);
+    showMessages(found.messages);
+    emit searchFinished();
+}
+
+void TIdentifyForm::clearCandidates()
+{
+    for (QLineEdit* e : {edtDeclination, edtLHA, edHei2, edAzi2})
+        e->clear();
+    showCandidates(CandidateSearch{});
 }
 
 void TIdentifyForm::showReduction(const IdentifyResult& r)

@@ -1,6 +1,7 @@
 // The identification window "Tunnistus": which body a sextant sight measured, at the sky context.
 #pragma once
 
+#include "core/Worker.h"
 #include "sky/StarIdentify.h"
 
 #include <QMainWindow>
@@ -10,10 +11,10 @@
 
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QThread;
 class SkyContext;
 
 class TIdentifyForm : public QMainWindow {
@@ -26,7 +27,7 @@ public:
     // thread, so that a large catalogue does not stop the window.
     void Ok1Click();
     // True while a search runs; its candidates appear when it ends.
-    bool searching() const { return m_search != nullptr; }
+    bool searching() const { return m_search.busy(); }
     void printWindow();
 
     // pnlIdentify
@@ -68,10 +69,17 @@ protected:
 
 private:
     void buildControls();
+    QFrame* buildSightPanel();
+    QFrame* buildReductionPanel();
+    QHBoxLayout* buildCandidatePanels();
+    void buildMenu();
     void showReduction(const IdentifyResult& result);
     void showCandidates(const CandidateSearch& search);
     void showMessages(const QStringList& messages);
+    void searchEnded(const CandidateSearch& found);
+    // Candidates of an earlier sight must not stand beside one that was not searched.
+    void clearCandidates();
 
     QPointer<SkyContext> m_sky;
-    QThread* m_search = nullptr;
+    Worker m_search;
 };

@@ -65,7 +65,30 @@ void TJupiterForm::buildControls()
 {
     auto* central = new QWidget;
     auto* outer = new QHBoxLayout(central);
+    outer->addLayout(buildPicture());
+    auto* right = new QVBoxLayout;
+    right->addLayout(buildMoonTable());
+    right->addLayout(buildInstantRows());
+    cbTelescope = Named(new QCheckBox(QStringLiteral("Kaukoputkinäkymä")), "cbTelescope");
+    cbTelescope->setToolTip(QStringLiteral("Päivittää näkymän"));
+    connect(cbTelescope, &QCheckBox::toggled, this, &TJupiterForm::redraw);
+    right->addWidget(cbTelescope);
+    right->addStretch();
+    outer->addLayout(right);
+    setCentralWidget(central);
+    redraw();
 
+    QMenuBar* bar = menuBar();
+    QAction* closeAction = bar->addAction(QStringLiteral("&Sulje"));
+    closeAction->setObjectName(QStringLiteral("Sulje1"));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    QAction* print = bar->addAction(QStringLiteral("&Tulosta"));
+    print->setObjectName(QStringLiteral("Tulosta1"));
+    connect(print, &QAction::triggered, this, &TJupiterForm::printWindow);
+}
+
+QVBoxLayout* TJupiterForm::buildPicture()
+{
     // The picture with its compass letters round it.
     auto* pictureGrid = new QGridLayout;
     PaintBox1 = Named(new TJupiterBox, "PaintBox1");
@@ -89,9 +112,11 @@ void TJupiterForm::buildControls()
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(110);
     left->addWidget(Memo1);
-    outer->addLayout(left);
+    return left;
+}
 
-    auto* right = new QVBoxLayout;
+QGridLayout* TJupiterForm::buildMoonTable()
+{
     auto* table = new QGridLayout;
     const QString xyHint = QStringLiteral("Apparent rectangular coordinate");
     const QString pxHint = QStringLiteral("Tämän kuvion pikselikoordinaatti");
@@ -126,8 +151,11 @@ void TJupiterForm::buildControls()
         table->addWidget(edPx[k], i + 1, 3);
         table->addWidget(edPy[k], i + 1, 4);
     }
-    right->addLayout(table);
+    return table;
+}
 
+QGridLayout* TJupiterForm::buildInstantRows()
+{
     auto* when = new QGridLayout;
     Label14 = Named(new QLabel(QStringLiteral("Päivämäärä")), "Label14");
     Label14->setToolTip(QStringLiteral("Napsauta päivitys"));
@@ -149,24 +177,7 @@ void TJupiterForm::buildControls()
     when->addWidget(lbWeekday, 0, 2);
     when->addWidget(lbLocal, 1, 0);
     when->addWidget(edLocTime, 1, 1);
-    right->addLayout(when);
-
-    cbTelescope = Named(new QCheckBox(QStringLiteral("Kaukoputkinäkymä")), "cbTelescope");
-    cbTelescope->setToolTip(QStringLiteral("Päivittää näkymän"));
-    connect(cbTelescope, &QCheckBox::toggled, this, &TJupiterForm::redraw);
-    right->addWidget(cbTelescope);
-    right->addStretch();
-    outer->addLayout(right);
-    setCentralWidget(central);
-    redraw();
-
-    QMenuBar* bar = menuBar();
-    QAction* closeAction = bar->addAction(QStringLiteral("&Sulje"));
-    closeAction->setObjectName(QStringLiteral("Sulje1"));
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    QAction* print = bar->addAction(QStringLiteral("&Tulosta"));
-    print->setObjectName(QStringLiteral("Tulosta1"));
-    connect(print, &QAction::triggered, this, &TJupiterForm::printWindow);
+    return when;
 }
 
 void TJupiterForm::JupiterMoonsLow(double jd0, double hoursTD)

@@ -10,9 +10,11 @@
 #include <array>
 
 class QCheckBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
 class SkyContext;
 
 // PaintBox1: the picture, kept as an image and painted whenever the window asks.
@@ -66,6 +68,9 @@ protected:
 
 private:
     void buildControls();
+    QVBoxLayout* buildPicture();
+    QGridLayout* buildMoonTable();
+    QGridLayout* buildInstantRows();
     void redraw();
 
     QPointer<SkyContext> m_sky;

@@ -45,12 +45,13 @@ TOrbistoForm::TOrbistoForm(SkyContext* sky, QWidget* parent, Clock clock)
     buildControls();
     buildMenu();
     FormCreate();
+    m_contextLive = true;
     writeContext();
     if (m_sky) {
         for (QLineEdit* e :
              {Edit1, Edit2, Edit3, Edit4, Edit5, edtHeight, edtPressure, edtTemperature, edtTime, edDelta})
             connect(e, &QLineEdit::textChanged, this, &TOrbistoForm::writeContext);
-        for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4})
+        for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3, RadioButton4, rbPcTime})
             connect(b, &QRadioButton::toggled, this, &TOrbistoForm::writeContext);
         connect(cbxPlace, &QComboBox::currentTextChanged, this, &TOrbistoForm::writeContext);
         connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TOrbistoForm::writeContext);
@@ -94,25 +95,12 @@ void TOrbistoForm::FormCreate()
 
     const StoredPlaceKeys k = ReadPlaceKeys(ini);
     if (k.hasPlace()) {
-        Edit1->setText(k.latDeg);
-        Edit2->setText(k.latMin);
-        Edit3->setText(k.lonDeg);
-        Edit4->setText(k.lonMin);
-        edtHeight->setText(k.height);
-        if (k.place != kMissing)
-            cbxPlace->setCurrentText(k.place);
-        if (k.height != kMissing)
-            edtHeight->setText(k.height);
-        if (k.temp != kMissing)
-            edtTemperature->setText(k.temp);
-        if (k.pressure != kMissing)
-            edtPressure->setText(k.pressure);
+        showStoredPlace(k);
         if (k.delta != kMissing)
             edDelta->setText(k.delta);
-        (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
-        (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
         if (k.pcTime == QStringLiteral("0")) {
             rbOthTime->setChecked(true);
+            m_pcDifference = false;
             if (k.dif != kMissing)
                 Edit5->setText(k.dif);
         } else {
@@ -142,10 +130,12 @@ void TOrbistoForm::ShowPcTime()
 {
     const QDateTime local = now();
     const UtcOffset o = UtcOffsetText(local.toUTC(), local);
+    m_pcDifference = true;
     btClock1->setText(o.universal);
     edtTime->setText(o.universal);
     edLocTime->setText(o.local);
     Edit5->setText(o.difference);
+    writeContext();
 }
 
 double TOrbistoForm::differenceHours() const { return Edit5->text().trimmed().toDouble(); }
@@ -194,7 +184,8 @@ void TOrbistoForm::DateTimePicker1Change()
 
 void TOrbistoForm::writeContext()
 {
-    if (!m_sky || m_syncing)
+    // Half-built fields are no place to tell the other windows about.
+    if (!m_sky || m_syncing || !m_contextLive)
         return;
     m_syncing = true;
     m_sky->setPlace(place());
@@ -204,6 +195,7 @@ void TOrbistoForm::writeContext()
     m_sky->setDeltaT(edDelta->text());
     m_sky->setDeltaTVisible(deltaFieldVisible());
     m_sky->setBody(Label9->text());
+    m_sky->setDifferenceFromPc(m_pcDifference && rbPcTime->isChecked());
     m_syncing = false;
 }
 
@@ -212,8 +204,12 @@ void TOrbistoForm::readContext()
     if (!m_sky || m_syncing)
         return;
     m_syncing = true;
-    if (place() != m_sky->place())
+    if (place() != m_sky->place()) {
+        // A difference written by another window is not the clock's any more.
+        if (place().difference != m_sky->place().difference)
+            m_pcDifference = false;
         setPlace(m_sky->place());
+    }
     if (edDelta->text() != m_sky->deltaT())
         edDelta->setText(m_sky->deltaT());
     if (edtTime->text() != m_sky->utTime())
@@ -259,14 +255,11 @@ void TOrbistoForm::ApplyPlace(const QString& name)
     const std::optional<PlaceCoordinates> c = ParsePlaceText(text);
     if (!c)
         return;
-    Edit1->setText(c->latDeg);
-    Edit2->setText(c->latMin);
-    (c->north ? RadioButton1 : RadioButton2)->setChecked(true);
-    Edit3->setText(c->lonDeg);
-    Edit4->setText(c->lonMin);
-    (c->west ? RadioButton3 : RadioButton4)->setChecked(true);
+    showCoordinates(*c);
+    m_pcDifference = false;
     Edit5->setText(c->hasDifference ? c->difference : QString());
     UpdateLocalTime();
+    writeContext();
 }
 
 void TOrbistoForm::SavePlace()
@@ -276,9 +269,9 @@ void TOrbistoForm::SavePlace()
         MessagePort::inform(message);
 }
 
-ObservingPlace TOrbistoForm::place() const { return ReadPlaceRows(m_placeRows, Edit5); }
+ObservingPlace TOrbistoForm::place() const { return readPlaceRows(Edit5); }
 
-void TOrbistoForm::setPlace(const ObservingPlace& p) { WritePlaceRows(m_placeRows, p, Edit5); }
+void TOrbistoForm::setPlace(const ObservingPlace& p) { writePlaceRows(p, Edit5); }
 
 QDate TOrbistoForm::date() const { return DateTimePicker1->date(); }
 

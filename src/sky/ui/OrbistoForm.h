@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -26,7 +27,7 @@ class SkyContext;
 // The Orbisto window: the hub of the sky tools, where the observing place,
 // date and UT time are entered. It writes them into the sky context as the
 // user types, and shows what others write there; closing only hides it.
-class TOrbistoForm : public QMainWindow {
+class TOrbistoForm : public QMainWindow, public PlaceRows {
     Q_OBJECT
 public:
     // The PC clock: local date and time with its offset from UT.
@@ -60,20 +61,8 @@ public:
     void createAboutBox();
 
     // Controls of the sky context, by their names (for tests: other windows
-    // read the sky context).
-    QComboBox* cbxPlace = nullptr;
-    QLineEdit* Edit1 = nullptr; // latitude degrees
-    QLineEdit* Edit2 = nullptr; // latitude minutes
-    QLineEdit* Edit3 = nullptr; // longitude degrees
-    QLineEdit* Edit4 = nullptr; // longitude minutes
+    // read the sky context); the place's rows are those of PlaceRows.
     QLineEdit* Edit5 = nullptr; // UT minus local time
-    QLineEdit* edtHeight = nullptr;
-    QLineEdit* edtPressure = nullptr;
-    QLineEdit* edtTemperature = nullptr;
-    QRadioButton* RadioButton1 = nullptr; // "Pohjoista"
-    QRadioButton* RadioButton2 = nullptr; // "Eteläistä"
-    QRadioButton* RadioButton3 = nullptr; // "Läntistä"
-    QRadioButton* RadioButton4 = nullptr; // "Itäistä"
     QDateEdit* DateTimePicker1 = nullptr;
     QCheckBox* chBChr = nullptr;
     QLineEdit* edtTime = nullptr;
@@ -104,6 +93,8 @@ protected:
 
 private:
     void buildControls();
+    QGridLayout* buildBodyButtons();
+    void connectControls();
     void buildMenu();
     void FormCreate();
     void DateTimePicker1Change();
@@ -118,10 +109,13 @@ private:
 
     SkyContext* m_sky;
     bool m_syncing = false;
+    // Edit5 holds the PC clock's difference as ShowPcTime (or the date's summer-time switch)
+    // wrote it, not one typed or taken from the place list.
+    bool m_pcDifference = false;
+    bool m_contextLive = false; // the fields are built and read: they go to the sky context
     Clock m_clock;
     QTimer Timer1;
     QPointer<TMaboutBox> m_about;
-    PlaceRowControls m_placeRows;
 };
 
 // The sky tools' help contents in the browser; a missing page is reported.

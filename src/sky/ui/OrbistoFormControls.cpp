@@ -46,21 +46,7 @@ void TOrbistoForm::buildControls()
     grid->setVerticalSpacing(4);
     int row = 0;
 
-    row = AddPlaceRows(grid, row, 2, QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."),
-                       m_placeRows);
-    cbxPlace = m_placeRows.cbxPlace;
-    Edit1 = m_placeRows.Edit1;
-    Edit2 = m_placeRows.Edit2;
-    Edit3 = m_placeRows.Edit3;
-    Edit4 = m_placeRows.Edit4;
-    RadioButton1 = m_placeRows.RadioButton1;
-    RadioButton2 = m_placeRows.RadioButton2;
-    RadioButton3 = m_placeRows.RadioButton3;
-    RadioButton4 = m_placeRows.RadioButton4;
-    edtHeight = m_placeRows.edtHeight;
-    edtPressure = m_placeRows.edtPressure;
-    edtTemperature = m_placeRows.edtTemperature;
-    QPushButton* save = m_placeRows.BitBtn1;
+    row = addPlaceRows(grid, row, 2, QStringLiteral("Valitse pudotusvalikosta. Maat aakkostettu ARRL:n mukaan."));
 
     DateTimePicker1 = Named(new QDateEdit, "DateTimePicker1");
     DateTimePicker1->setDisplayFormat(QStringLiteral("d.M.yyyy"));
@@ -123,6 +109,15 @@ void TOrbistoForm::buildControls()
     Label9->hide();
     grid->addWidget(Label9, row++, 0);
 
+    grid->addLayout(buildBodyButtons(), row++, 0, 1, 4);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(3, 1);
+    setCentralWidget(central);
+    connectControls();
+}
+
+QGridLayout* TOrbistoForm::buildBodyButtons()
+{
     auto* bodies = new QGridLayout;
     const struct {
         const char* name;
@@ -138,6 +133,8 @@ void TOrbistoForm::buildControls()
         auto* button = Named(new QPushButton(QString::fromUtf16(b.caption)), b.name);
         const QString body = QString::fromLatin1(b.body);
         connect(button, &QPushButton::clicked, this, [this, body] { requestBody(body); });
+        if (body == QLatin1String("KUU"))
+            button->setToolTip(QStringLiteral("Toinen napsautus näyttää kuvion"));
         bodies->addWidget(button, i / 3, i % 3);
         ++i;
     }
@@ -147,13 +144,6 @@ void TOrbistoForm::buildControls()
     bodies->addWidget(stars, 3, 0);
     bodies->addWidget(identify, 3, 1);
     bodies->addWidget(almanac, 3, 2);
-    grid->addLayout(bodies, row++, 0, 1, 4);
-    grid->setRowStretch(row, 1);
-    grid->setColumnStretch(3, 1);
-    setCentralWidget(central);
-    if (auto* moon = central->findChild<QPushButton*>(QStringLiteral("Moon")))
-        moon->setToolTip(QStringLiteral("Toinen napsautus näyttää kuvion"));
-
     connect(stars, &QPushButton::clicked, this, [this] {
         Label9->setText(QStringLiteral("STAR"));
         writeContext();
@@ -162,7 +152,12 @@ void TOrbistoForm::buildControls()
     connect(identify, &QPushButton::clicked, this, &TOrbistoForm::identifyRequested);
     connect(almanac, &QPushButton::clicked, this,
             [this] { emit almanacRequested(DateTimePicker1->date().year(), chBChr->isChecked()); });
-    connect(save, &QPushButton::clicked, this, &TOrbistoForm::SavePlace);
+    return bodies;
+}
+
+void TOrbistoForm::connectControls()
+{
+    connect(BitBtn1, &QPushButton::clicked, this, &TOrbistoForm::SavePlace);
     // The list is looked up on the user's own choices and typing only.
     connect(cbxPlace, &QComboBox::textActivated, this, [this](const QString& text) {
         if (!text.isEmpty())
@@ -181,6 +176,10 @@ void TOrbistoForm::buildControls()
             MessagePort::warn(QString::fromStdString(message));
             Edit2->selectAll();
         }
+    });
+    connect(Edit5, &QLineEdit::textEdited, this, [this] {
+        m_pcDifference = false;
+        writeContext();
     });
     connect(edtTime, &QLineEdit::textChanged, this,
             [this](const QString& text) { edLocTime->setText(SubtractHoursFromClock(text, differenceHours())); });

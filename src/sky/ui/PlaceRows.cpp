@@ -1,6 +1,7 @@
 #include "sky/ui/PlaceRows.h"
 
 #include "sky/ObservingPlace.h"
+#include "sky/PlaceList.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -21,8 +22,9 @@ QLineEdit* SkyLineEdit(const char* name, int width, const QString& hint)
     return e;
 }
 
-int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& placeHint, PlaceRowControls& c)
+int PlaceRows::addPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& placeHint)
 {
+    PlaceRows& c = *this;
     c.cbxPlace = Named(new QComboBox, "cbxPlace");
     c.cbxPlace->setEditable(true);
     c.cbxPlace->lineEdit()->setMaxLength(20);
@@ -85,8 +87,9 @@ int AddPlaceRows(QGridLayout* grid, int row, int buttonColumns, const QString& p
     return row;
 }
 
-ObservingPlace ReadPlaceRows(const PlaceRowControls& c, const QLineEdit* difference)
+ObservingPlace PlaceRows::readPlaceRows(const QLineEdit* difference) const
 {
+    const PlaceRows& c = *this;
     ObservingPlace p;
     p.place = c.cbxPlace->currentText();
     p.latDeg = c.Edit1->text();
@@ -102,8 +105,9 @@ ObservingPlace ReadPlaceRows(const PlaceRowControls& c, const QLineEdit* differe
     return p;
 }
 
-void WritePlaceRows(const PlaceRowControls& c, const ObservingPlace& p, QLineEdit* difference)
+void PlaceRows::writePlaceRows(const ObservingPlace& p, QLineEdit* difference)
 {
+    const PlaceRows& c = *this;
     c.cbxPlace->setCurrentText(p.place);
     c.Edit1->setText(p.latDeg);
     c.Edit2->setText(p.latMin);
@@ -115,4 +119,34 @@ void WritePlaceRows(const PlaceRowControls& c, const ObservingPlace& p, QLineEdi
     c.edtPressure->setText(p.pressure);
     c.edtTemperature->setText(p.temperature);
     difference->setText(p.difference);
+}
+
+void PlaceRows::showStoredPlace(const StoredPlaceKeys& k)
+{
+    const QString missing = QStringLiteral("-1");
+    Edit1->setText(k.latDeg);
+    Edit2->setText(k.latMin);
+    Edit3->setText(k.lonDeg);
+    Edit4->setText(k.lonMin);
+    edtHeight->setText(k.height);
+    if (k.place != missing)
+        cbxPlace->setCurrentText(k.place);
+    if (k.height != missing)
+        edtHeight->setText(k.height);
+    if (k.temp != missing)
+        edtTemperature->setText(k.temp);
+    if (k.pressure != missing)
+        edtPressure->setText(k.pressure);
+    (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
+    (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
+}
+
+void PlaceRows::showCoordinates(const PlaceCoordinates& c)
+{
+    Edit1->setText(c.latDeg);
+    Edit2->setText(c.latMin);
+    (c.north ? RadioButton1 : RadioButton2)->setChecked(true);
+    Edit3->setText(c.lonDeg);
+    Edit4->setText(c.lonMin);
+    (c.west ? RadioButton3 : RadioButton4)->setChecked(true);
 }

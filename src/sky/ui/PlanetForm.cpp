@@ -7,10 +7,11 @@
 #include "core/ClockText.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
-#include "core/ui/WidgetPrint.h"
+#include "core/ui/Dialogs.h"
 #include "core/ui/WindowGeometry.h"
 #include "sky/ObservingPlace.h"
 #include "sky/SkyContext.h"
+#include "sky/ui/TextPrint.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -87,9 +89,37 @@ void TPlanetForm::buildControls()
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     Label12->setFont(bold);
     left->addWidget(Label12);
+    left->addLayout(buildPlaceFields());
+    left->addWidget(buildTwilightPanel());
+    left->addLayout(buildMagnitudeAndPhase());
 
+    btnSatellit = Named(new QPushButton(QStringLiteral("Satelliitit")), "btnSatellit");
+    btnSatellit->setToolTip(QStringLiteral("Napsauta toinenkin kerta"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnSatellit);
+    buttons->addStretch();
+    left->addLayout(buttons);
+    left->addStretch();
+
+    buildReport(outer);
+    setCentralWidget(central);
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnSatellit, Label22, lblPros, PaintBox1, pnlTwilight, lbMagn, edMagn})
+        w->hide();
+
+    QAction* closeAction = menuBar()->addAction(QStringLiteral("&Sulje lomake"));
+    closeAction->setObjectName(QStringLiteral("Sulje1"));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    QAction* print = menuBar()->addAction(QStringLiteral("&Tulosta"));
+    print->setObjectName(QStringLiteral("Tulosta1"));
+    connect(print, &QAction::triggered, this, &TPlanetForm::printWindow);
+    connect(btnSatellit, &QPushButton::clicked, this, &TPlanetForm::btnSatellitClick);
+}
+
+QGridLayout* TPlanetForm::buildPlaceFields()
+{
     auto* grid = new QGridLayout;
-    left->addLayout(grid);
     int row = 0;
     const auto addRow = [&](const QString& caption, QLineEdit* edit, const QString& labelHint = {}) {
         auto* l = new QLabel(caption);
@@ -123,7 +153,12 @@ void TPlanetForm::buildControls()
     p2->addWidget(Edit13, 0, 1);
     p2->setColumnStretch(0, 1);
     grid->addWidget(Panel2, row++, 0, 1, 2);
+    grid->addWidget(buildRiseSetPanel(), row++, 0, 1, 2);
+    return grid;
+}
 
+QFrame* TPlanetForm::buildRiseSetPanel()
+{
     Panel1 = Named(new QFrame, "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
     auto* p1 = new QGridLayout(Panel1);
@@ -139,8 +174,11 @@ void TPlanetForm::buildControls()
     p1->addWidget(new QLabel(QStringLiteral("Lasku")), 2, 0);
     p1->addWidget(Edit8, 2, 1);
     p1->setColumnStretch(0, 1);
-    grid->addWidget(Panel1, row++, 0, 1, 2);
+    return Panel1;
+}
 
+QFrame* TPlanetForm::buildTwilightPanel()
+{
     pnlTwilight = Named(new QFrame, "pnlTwilight");
     pnlTwilight->setFrameShape(QFrame::StyledPanel);
     auto* tw = new QGridLayout(pnlTwilight);
@@ -159,10 +197,13 @@ void TPlanetForm::buildControls()
                 QStringLiteral("Merellä horisontti näkyvissä"));
     twilightRow(2, QStringLiteral("Astronominen hämärä"), Edit18, "Edit18", Edit19, "Edit19",
                 QStringLiteral("Valoisa aika"));
-    left->addWidget(pnlTwilight);
     Edit20 = field("Edit20", 10);
     Edit20->hide();
+    return pnlTwilight;
+}
 
+QHBoxLayout* TPlanetForm::buildMagnitudeAndPhase()
+{
     auto* bottom = new QHBoxLayout;
     lbMagn = Named(new QLabel(QStringLiteral("Visuaalinen magnitudi")), "lbMagn");
     edMagn = field("edMagn", 60);
@@ -177,16 +218,11 @@ void TPlanetForm::buildControls()
     bottom->addWidget(lblPros);
     bottom->addWidget(PaintBox1);
     bottom->addStretch();
-    left->addLayout(bottom);
+    return bottom;
+}
 
-    btnSatellit = Named(new QPushButton(QStringLiteral("Satelliitit")), "btnSatellit");
-    btnSatellit->setToolTip(QStringLiteral("Napsauta toinenkin kerta"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnSatellit);
-    buttons->addStretch();
-    left->addLayout(buttons);
-    left->addStretch();
-
+void TPlanetForm::buildReport(QHBoxLayout* outer)
+{
     Memo1 = Named(new QPlainTextEdit, "Memo1");
     Memo2 = Named(new QPlainTextEdit, "Memo2");
     for (QPlainTextEdit* memo : {Memo1, Memo2}) {
@@ -201,19 +237,6 @@ void TPlanetForm::buildControls()
     connect(Memo2->verticalScrollBar(), &QScrollBar::valueChanged, Memo1->verticalScrollBar(), &QScrollBar::setValue);
     outer->addWidget(Memo1);
     outer->addWidget(Memo2, 1);
-    setCentralWidget(central);
-
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{btnSatellit, Label22, lblPros, PaintBox1, pnlTwilight, lbMagn, edMagn})
-        w->hide();
-
-    QAction* closeAction = menuBar()->addAction(QStringLiteral("&Sulje lomake"));
-    closeAction->setObjectName(QStringLiteral("Sulje1"));
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    QAction* print = menuBar()->addAction(QStringLiteral("&Tulosta"));
-    print->setObjectName(QStringLiteral("Tulosta1"));
-    connect(print, &QAction::triggered, this, &TPlanetForm::printWindow);
-    connect(btnSatellit, &QPushButton::clicked, this, &TPlanetForm::btnSatellitClick);
 }
 
 void TPlanetForm::clearResults()
@@ -225,6 +248,7 @@ void TPlanetForm::clearResults()
         e->clear();
     Memo1->clear();
     Memo2->clear();
+    m_output = {};
 }
 
 astro::BodyInput TPlanetForm::readInputs()
@@ -274,6 +298,7 @@ void TPlanetForm::ShowBody()
 
 void TPlanetForm::showOutput(const astro::BodyOutput& out)
 {
+    m_output = out;
     Label12->setText(fromEngine(out.title));
     btnSatellit->setVisible(out.satellitesVisible);
     pnlTwilight->setVisible(out.twilightVisible);
@@ -355,7 +380,29 @@ void TPlanetForm::btnSatellitClick()
     emit satellitesRequested(instant.jd0, instant.hoursTD);
 }
 
-void TPlanetForm::printWindow() { PrintWidgetImage(this); }
+QList<QStringList> TPlanetForm::printedRows() const
+{
+    // The fields the window shows for this body, then its report's two columns whole: the
+    // window's image would cut the report at the memo's edge.
+    QList<QStringList> rows;
+    for (const astro::BodyFieldRow& row : astro::BodyFieldRows(m_output))
+        if (row.field != astro::BodyField::Title && row.shown && !row.value->empty())
+            rows.append({QString::fromUtf8(row.caption), fromEngine(*row.value)});
+    if (m_output.report.size() > 0)
+        rows.append(QStringList());
+    for (std::size_t i = 0; i < m_output.report.size(); ++i)
+        rows.append({fromEngine(m_output.report.labels()[i]), fromEngine(m_output.report.values()[i])});
+    return rows;
+}
+
+void TPlanetForm::printWindow()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!Dialogs::print(this, printer))
+        return;
+    if (!PrintTextRows(printer, Label12->text(), printedRows()))
+        MessagePort::warn(QStringLiteral("Tulostus ei onnistunut"));
+}
 
 void TPlanetForm::closeEvent(QCloseEvent* event)
 {

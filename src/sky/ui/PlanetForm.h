@@ -7,6 +7,8 @@
 #include <QPointer>
 
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -41,7 +43,9 @@ public:
     // The Jupiter window, closed with this one.
     void setJupiterWindow(QWidget* window) { m_jupiter = window; }
     void btnSatellitClick();
+    // "&Tulosta": the fields and the whole report as text, on as many pages as they need.
     void printWindow();
+    QList<QStringList> printedRows() const;
     // The inputs ShowBody reads from the sky context (empty minutes become "0.0" there).
     astro::BodyInput readInputs();
 
@@ -89,10 +93,16 @@ protected:
 
 private:
     void buildControls();
+    QGridLayout* buildPlaceFields();
+    QFrame* buildRiseSetPanel();
+    QFrame* buildTwilightPanel();
+    QHBoxLayout* buildMagnitudeAndPhase();
+    void buildReport(QHBoxLayout* outer);
     void clearResults();
     void showOutput(const astro::BodyOutput& out);
 
     QPointer<SkyContext> m_sky;
     QPointer<QWidget> m_jupiter;
     astro::StarData m_star;
+    astro::BodyOutput m_output; // what the window shows, for printing
 };

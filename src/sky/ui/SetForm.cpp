@@ -49,20 +49,7 @@ void TSetForm::buildControls()
     auto* placeBox = new QGroupBox;
     auto* grid = new QGridLayout(placeBox);
     int row = 0;
-    row = AddPlaceRows(grid, row, 1, QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"), m_placeRows);
-    cbxPlace = m_placeRows.cbxPlace;
-    BitBtn1 = m_placeRows.BitBtn1;
-    Edit1 = m_placeRows.Edit1;
-    Edit2 = m_placeRows.Edit2;
-    Edit3 = m_placeRows.Edit3;
-    Edit4 = m_placeRows.Edit4;
-    RadioButton1 = m_placeRows.RadioButton1;
-    RadioButton2 = m_placeRows.RadioButton2;
-    RadioButton3 = m_placeRows.RadioButton3;
-    RadioButton4 = m_placeRows.RadioButton4;
-    edtHeight = m_placeRows.edtHeight;
-    edtPressure = m_placeRows.edtPressure;
-    edtTemperature = m_placeRows.edtTemperature;
+    row = addPlaceRows(grid, row, 1, QStringLiteral("Kirjaa QTH tai valitse pudotusvalikosta"));
     Edit5 = SkyLineEdit("Edit5", 40, QStringLiteral("Ero tunteina"));
     grid->addWidget(new QLabel(QStringLiteral("Ut - Paikallisaika")), row, 0);
     auto* difference = new QHBoxLayout;
@@ -168,27 +155,13 @@ void TSetForm::FormShow()
     const IniFile ini(SkySettingsPath());
     const StoredPlaceKeys k = ReadPlaceKeys(ini);
     if (k.hasPlace()) {
-        Edit1->setText(k.latDeg);
-        Edit2->setText(k.latMin);
-        Edit3->setText(k.lonDeg);
-        Edit4->setText(k.lonMin);
+        showStoredPlace(k);
         if (k.dif != kMissing)
             Edit5->setText(k.dif);
-        edtHeight->setText(k.height);
-        if (k.place != kMissing)
-            cbxPlace->setCurrentText(k.place);
-        if (k.height != kMissing)
-            edtHeight->setText(k.height);
-        if (k.temp != kMissing)
-            edtTemperature->setText(k.temp);
-        if (k.pressure != kMissing)
-            edtPressure->setText(k.pressure);
-        (k.latPos == QStringLiteral("N") ? RadioButton1 : RadioButton2)->setChecked(true);
-        (k.lonPos == QStringLiteral("W") ? RadioButton3 : RadioButton4)->setChecked(true);
     } else if (m_sky) {
         // Nothing stored yet: show the place the sky window works with, so
         // that an OK does not store an empty place over it.
-        WritePlaceRows(m_placeRows, m_sky->place(), Edit5);
+        writePlaceRows(m_sky->place(), Edit5);
     }
     {
         // The clock window's options are shown whether or not a place is stored.
@@ -275,17 +248,12 @@ void TSetForm::ApplyPlace(const QString& name)
     const std::optional<PlaceCoordinates> c = ParsePlaceText(FindPlaceText(list.lines, name));
     if (!c)
         return;
-    Edit1->setText(c->latDeg);
-    Edit2->setText(c->latMin);
-    (c->north ? RadioButton1 : RadioButton2)->setChecked(true);
-    Edit3->setText(c->lonDeg);
-    Edit4->setText(c->lonMin);
-    (c->west ? RadioButton3 : RadioButton4)->setChecked(true);
+    showCoordinates(*c);
     if (c->hasDifference)
         Edit5->setText(c->difference);
 }
 
-ObservingPlace TSetForm::place() const { return ReadPlaceRows(m_placeRows, Edit5); }
+ObservingPlace TSetForm::place() const { return readPlaceRows(Edit5); }
 
 void TSetForm::btnOkClick()
 {

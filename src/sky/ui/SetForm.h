@@ -41,7 +41,7 @@ inline const QString kAutostartName = QStringLiteral("tiksuno3");
 // The settings window: the observing place, a few options of the clock
 // window and the Normal/Portable type switch. It reads its settings each
 // time it is shown and is destroyed when closed.
-class TSetForm : public QWidget {
+class TSetForm : public QWidget, public PlaceRows {
     Q_OBJECT
 public:
     explicit TSetForm(SkyContext* sky, QWidget* parent = nullptr);
@@ -64,20 +64,8 @@ public:
     void ChangeType1Click();
     ObservingPlace place() const;
 
-    QComboBox* cbxPlace = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    QLineEdit* Edit3 = nullptr;
-    QLineEdit* Edit4 = nullptr;
+    // The place's rows are those of PlaceRows.
     QLineEdit* Edit5 = nullptr;
-    QLineEdit* edtHeight = nullptr;
-    QLineEdit* edtPressure = nullptr;
-    QLineEdit* edtTemperature = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QRadioButton* RadioButton4 = nullptr;
     QCheckBox* cbUtc = nullptr;
     QCheckBox* cbAlma = nullptr;
     QCheckBox* cbMoonAz = nullptr;
@@ -109,5 +97,4 @@ private:
     QString m_typeAtOpening;
     QString m_autostartProgram;
     bool m_autostartAtOpening = false;
-    PlaceRowControls m_placeRows;
 };

@@ -12,6 +12,7 @@
 #include "sky/ui/OrbistoForm.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -69,10 +70,16 @@ void TStarForm::buildControls()
 {
     auto* central = new QWidget;
     auto* outer = new QHBoxLayout(central);
+    outer->addLayout(buildGrid());
+    outer->addLayout(buildChosenStar());
+    setCentralWidget(central);
+    buildMenu();
+}
 
+QVBoxLayout* TStarForm::buildGrid()
+{
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    outer->addLayout(left);
     // The designed width fits the catalogue's texts in a small font; a larger desktop font
     // widens the columns so that no right ascension or declination is cut.
     const int columnWidth =
@@ -121,9 +128,12 @@ void TStarForm::buildControls()
     // A click or Enter on a row chooses the star; the focus alone does not.
     connect(StringGrid1, &QTableView::clicked, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
     connect(StringGrid1, &QTableView::activated, this, [this](const QModelIndex& index) { chooseRow(index.row()); });
+    return left;
+}
 
+QVBoxLayout* TStarForm::buildChosenStar()
+{
     auto* right = new QVBoxLayout;
-    outer->addLayout(right);
     auto* form = new QFormLayout;
     right->addLayout(form);
     const auto field = [](const char* name, const QString& hint, int width) {
@@ -159,8 +169,11 @@ void TStarForm::buildControls()
     lblNumberStars = Named(new QLabel, "lblNumberStars");
     right->addWidget(lblNumberStars);
     right->addStretch();
-    setCentralWidget(central);
+    return right;
+}
 
+void TStarForm::buildMenu()
+{
     QMenuBar* bar = menuBar();
     QAction* closeAction = bar->addAction(QStringLiteral("&Sulje lomake"));
     closeAction->setObjectName(QStringLiteral("Sulje1"));
@@ -235,15 +248,32 @@ void TStarForm::printStarListTo(QPrinter& printer) const
     QPainter painter;
     if (!painter.begin(&printer))
         return;
-    const int pageHeight = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QList<QStringList>& rows = m_model->rows();
+    // The columns as wide as the printer's type needs, smaller type only when the page is too
+    // narrow for them.
+    QFont font = painter.font();
+    double size = 10.0;
+    StarListColumns columns{};
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        font.setPointSizeF(size);
+        const QFontMetrics metrics(font, &printer);
+        const auto width = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
+        columns = StarListColumnsFor(rows, width, metrics.horizontalAdvance(QStringLiteral("MM")));
+        int right = columns.back() + width(StarListHeadings().back());
+        for (const QStringList& row : rows)
+            right = std::max(right, columns.back() + width(row.value(kStarFieldCount - 1)));
+        if (right <= area.width())
+            break;
+        size *= double(area.width()) / right;
+    }
     int page = 1;
-    for (const PrintedText& t : StarListPrintout(m_model->rows(), lblNumberStars->text(), pageHeight)) {
+    for (const PrintedText& t : StarListPrintout(rows, lblNumberStars->text(), area.height(), columns, true)) {
         if (t.page != page) {
             printer.newPage();
             page = t.page;
         }
-        QFont font = painter.font();
-        font.setPointSize(t.pointSize);
+        font.setPointSizeF(t.pointSize == 10 ? size : t.pointSize);
         painter.setFont(font);
         // The position is the text's top-left corner.
         painter.drawText(QPoint(t.x, t.y + painter.fontMetrics().ascent()), t.text);

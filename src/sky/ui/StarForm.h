@@ -15,6 +15,7 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QTableView;
+class QVBoxLayout;
 
 // The grid's rows: a model, so that a catalogue of thousands of records is shown without an
 // item object per cell.
@@ -71,6 +72,9 @@ protected:
 
 private:
     void buildControls();
+    QVBoxLayout* buildGrid();
+    QVBoxLayout* buildChosenStar();
+    void buildMenu();
     std::array<QLineEdit*, 7> edits() const;
 
     StarGridModel* m_model = nullptr;

@@ -220,6 +220,53 @@ TEST_F(DailyWindow, PlanetLinesJoinTheEventsAndSurviveTheSearch)
     EXPECT_TRUE(messages.texts().isEmpty());
 }
 
+// The settings window's "Näytä Alma -tiedot" while the view shows its planet lines: the
+// events join them, the lines stay.
+TEST_F(DailyWindow, PlanetLinesStayWhenTheSettingsSwitchTheEventsOn)
+{
+    today = QDate(2023, 11, 3);
+    auto f = open();
+    f->edTrans->setText(QStringLiteral("0-4"));
+    f->edAz->setText(QStringLiteral("0"));
+    f->edHc->setText(QStringLiteral("10"));
+    f->setHemispheres(QStringLiteral("N"), QStringLiteral("E"));
+    f->CheckPlanets();
+    ASSERT_EQ(lines(f->Memo1).filter(QStringLiteral("JUPITER    ohitus: ")).size(), 1);
+
+    f->setDailyComputation(true);
+    ASSERT_TRUE(waitDone(*f));
+    const QStringList memo = lines(f->Memo1);
+    EXPECT_EQ(memo.filter(QStringLiteral("JUPITER    ohitus: ")).size(), 1) << memo.join(u'\n').toStdString();
+    EXPECT_EQ(memo.filter(QStringLiteral("Jupiter oppositiossa auringon suhteen")).size(), 1)
+        << memo.join(u'\n').toStdString();
+    EXPECT_TRUE(f->isVisible());
+}
+
+// The difference the PC clock had when the settings were written ("PcTime" = "1") is the
+// clock's: each listed day takes the one in force on it. The full Moon of January 25 at
+// 17:54 UT is 19:54 in Finnish winter time, though "-3" was written in summer; a typed
+// difference ("PcTime" = "0") holds.
+TEST_F(DailyWindow, TheClocksOwnDifferenceOfTheListedDays)
+{
+    const QTimeZone helsinki("Europe/Helsinki");
+    ASSERT_TRUE(helsinki.isValid());
+    today = QDate(2024, 1, 24);
+    struct Case {
+        const char* pcTime;
+        const char* line;
+    } const cases[] = {{"1", "19h 54m"}, {"0", "20h 54m"}};
+    for (const auto& c : cases) {
+        key("OrbistoForm", "Dif", QStringLiteral("-3"));
+        key("OrbistoForm", "PcTime", QString::fromLatin1(c.pcTime));
+        TAlmForm f(&context, nullptr, [this, helsinki] { return QDateTime(today, QTime(12, 0), helsinki); });
+        f.RefreshDailyView(QStringLiteral("N"), QStringLiteral("E"));
+        ASSERT_TRUE(waitDone(f));
+        EXPECT_TRUE(lines(f.Memo2).contains(QString::fromLatin1(c.line) + QString(12, QLatin1Char(' ')) +
+                                            QStringLiteral("Täysikuu")))
+            << c.pcTime << ": " << f.Memo2->toPlainText().toStdString();
+    }
+}
+
 TEST_F(DailyWindow, ABadPlaceIsToldOnceAndCallsForTheSettings)
 {
     ObservingPlace p = context.place();

@@ -4,6 +4,7 @@
 
 #include "core/IniFile.h"
 #include "core/ui/Dialogs.h"
+#include "sky/AlmanacPrint.h"
 #include "sky/SkyFolders.h"
 #include "sky/ui/AlmanacForm.h"
 
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimeZone>
 #include <QTimer>
 
 namespace {
@@ -209,6 +211,68 @@ TEST_F(AlmanacWindow, YearFieldRefusesWhatIsNotAYearInRange)
     EXPECT_EQ(rowsAtMessage, 0);
 }
 
+// "&Laske" without a year asks for one and computes nothing: an empty field is not year 0.
+TEST_F(AlmanacWindow, WithoutAYearAsksForOneAndComputesNothing)
+{
+    auto f = open();
+    f->show();
+    for (const char* typed : {"", "   ", "abc"}) {
+        messages.clear();
+        f->edYear->setText(QString::fromLatin1(typed));
+        QTest::mouseClick(f->Count, Qt::LeftButton);
+        EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Anna vuosi")}) << typed;
+        EXPECT_EQ(f->runsStarted(), 0) << typed;
+        EXPECT_EQ(f->StringGrid1->rowCount(), 0) << typed;
+        EXPECT_FALSE(f->StringGrid1->isVisible()) << typed;
+        EXPECT_FALSE(f->running());
+    }
+}
+
+// The year field's Enter runs the window's one action, as a default button would.
+TEST_F(AlmanacWindow, EnterInTheYearFieldCounts)
+{
+    auto f = open();
+    f->show();
+    f->edYear->setText(QStringLiteral("2000"));
+    QSignalSpy shown(f.get(), &TAlmanacForm::shown);
+    QTest::keyClick(f->edYear, Qt::Key_Return);
+    EXPECT_EQ(f->runsStarted(), 1);
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_TRUE(f->rows().contains(QStringLiteral("06.01.2000   20h 14m           Uusikuu")));
+    f->edYear->setText(QString());
+    QTest::keyClick(f->edYear, Qt::Key_Enter);
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Anna vuosi")});
+    EXPECT_EQ(f->runsStarted(), 1);
+}
+
+// With the PC clock's own difference the rows take the time in force on their dates: computed
+// in July, with the difference -3, January's full Moon is still at 19:54 in winter time. A
+// difference the user typed holds for the whole year.
+TEST_F(AlmanacWindow, TheClocksOwnDifferenceOnEachRowsDate)
+{
+    const QTimeZone helsinki("Europe/Helsinki");
+    ASSERT_TRUE(helsinki.isValid());
+    ObservingPlace p = context.place();
+    p.difference = QStringLiteral("-3");
+    context.setPlace(p);
+    auto f = open();
+    f->setTimeZone(helsinki);
+    const QString january = QStringLiteral("25.01.2024   %1h 54m           Täysikuu");
+    const QString june = QStringLiteral("22.06.2024   %1h 08m           Täysikuu");
+    struct Case {
+        bool fromPc;
+        const char *january, *june;
+    } const cases[] = {{true, "19", "04"}, {false, "20", "04"}};
+    for (const auto& c : cases) {
+        context.setDifferenceFromPc(c.fromPc);
+        f->edYear->setText(QStringLiteral("2024"));
+        f->CountClick();
+        const QStringList rows = f->rows();
+        EXPECT_TRUE(rows.contains(january.arg(QString::fromLatin1(c.january)))) << c.fromPc;
+        EXPECT_TRUE(rows.contains(june.arg(QString::fromLatin1(c.june)))) << c.fromPc;
+    }
+}
+
 // The total mode scans on a worker: the window keeps handling events, the progress bar
 // counts the days, and a second "&Laske" meanwhile starts nothing.
 TEST_F(AlmanacWindow, TotalModeRunsOnceWithoutFreezingTheWindow)
@@ -322,6 +386,63 @@ TEST_F(AlmanacWindow, PrintsTheRowsOnPages)
     f->findChild<QAction*>(QStringLiteral("Tulosta1"))->trigger();
     EXPECT_EQ(PdfPages(pdf), 2);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The printout reads as the grid: every row on a line of its own, its date, time and text
+// apart and each at its own column, the title first, nothing cut off.
+TEST_F(AlmanacWindow, ThePrintedRowsReadInColumns)
+{
+    auto f = open();
+    f->edYear->setText(QStringLiteral("2024"));
+    f->RadioButton2->setChecked(true);
+    f->CountClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!f->running(), 120000);
+    const QStringList rows = f->rows();
+    ASSERT_GT(rows.size(), 95);
+    const QString pdf = dir.file(QStringLiteral("almanakka.pdf"));
+    Dialogs::setNextPrint(true, pdf);
+    f->findChild<QAction*>(QStringLiteral("Tulosta1"))->trigger();
+    const QStringList lines = testsupport::PdfLines(pdf);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first().trimmed(), QStringLiteral("Almanakka vuodelle 2024"));
+
+    // pdftotext lays out each page by itself: the columns are compared page by page.
+    QMap<int, QList<qsizetype>> timeColumns, textColumns;
+    int printed = 0;
+    for (const QString& row : rows) {
+        const AlmanacRowParts parts = SplitAlmanacRow(row);
+        ASSERT_FALSE(parts.text.isEmpty()) << row.toStdString();
+        QString line;
+        int page = 0, linePage = -1;
+        for (const QString& l : lines) {
+            if (l.startsWith(QLatin1Char('\f')))
+                ++page;
+            if (l.trimmed().startsWith(parts.date) && l.trimmed().endsWith(parts.text.trimmed()) &&
+                (parts.time.isEmpty() || l.contains(parts.time))) {
+                line = l;
+                linePage = page;
+            }
+        }
+        ASSERT_FALSE(line.isEmpty()) << row.toStdString() << "\n" << lines.join(u'\n').toStdString();
+        ++printed;
+        textColumns[linePage] << line.indexOf(parts.text.trimmed(), line.indexOf(parts.date) + parts.date.size());
+        if (!parts.time.isEmpty()) {
+            const qsizetype at = line.indexOf(parts.time);
+            timeColumns[linePage] << at;
+            EXPECT_TRUE(line.mid(at - 2, 2).trimmed().isEmpty()) << line.toStdString();
+        }
+    }
+    EXPECT_EQ(printed, rows.size());
+    EXPECT_EQ(textColumns.size(), 3); // 45, 49 and the rest
+    for (QList<qsizetype> onPage : std::as_const(timeColumns)) {
+        std::sort(onPage.begin(), onPage.end());
+        EXPECT_EQ(onPage.front(), onPage.back());
+    }
+    // The first quarter's text keeps its leading space.
+    for (QList<qsizetype> onPage : std::as_const(textColumns)) {
+        std::sort(onPage.begin(), onPage.end());
+        EXPECT_LE(onPage.back() - onPage.front(), 1);
+    }
 }
 
 TEST_F(AlmanacWindow, HelpOpensTheShippedPage)

@@ -174,6 +174,53 @@ TEST_F(IdentifyWindow, ReadsTheSkyContextAndAsksForTheOrbistoWindow)
     EXPECT_TRUE(w.pnlSearch[0].panel->isVisible());
 }
 
+// "&OK" is the window's one action: Enter in any of its fields runs it, and the limit's Enter
+// does not add the typed limit to the list.
+TEST_F(IdentifyWindow, EnterInAnyFieldSearches)
+{
+    const CandidateSlot capella = whereIs(QStringLiteral("Capella"));
+    TIdentifyForm w(&context);
+    w.show();
+    const int items = w.cbMg->count();
+    const QList<QWidget*> fields{w.edtHmDeg, w.edtHmMin, w.edtAzim, w.cbMg->lineEdit()};
+    for (QWidget* field : fields) {
+        w.pnlSearch[0].name->clear();
+        type(w, capella.altitude, capella.azimuth, QStringLiteral("1.5"));
+        QSignalSpy done(&w, &TIdentifyForm::searchFinished);
+        QTest::keyClick(field, Qt::Key_Return);
+        ASSERT_TRUE(done.count() == 1 || done.wait(60000)) << field->objectName().toStdString();
+        EXPECT_EQ(w.pnlSearch[0].name->text(), QStringLiteral("Capella")) << field->objectName().toStdString();
+    }
+    EXPECT_EQ(w.cbMg->count(), items);
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// A sight that is not searched (here for a place that does not read) leaves no candidates of
+// the earlier one beside it.
+TEST_F(IdentifyWindow, ARefusedPlaceClearsTheOldCandidates)
+{
+    const CandidateSlot capella = whereIs(QStringLiteral("Capella"));
+    TIdentifyForm w(&context);
+    w.show();
+    type(w, capella.altitude, capella.azimuth);
+    ASSERT_TRUE(search(w));
+    ASSERT_EQ(w.pnlSearch[0].name->text(), QStringLiteral("Capella"));
+    ASSERT_FALSE(w.edtDeclination->text().isEmpty());
+
+    ObservingPlace bad = Helsinki();
+    bad.lonDeg.clear();
+    context.setPlace(bad);
+    ASSERT_TRUE(search(w));
+    EXPECT_EQ(messages.texts(), QStringList{kIdentifyPlaceMessage});
+    for (const auto& p : w.pnlSearch) {
+        EXPECT_TRUE(p.name->text().isEmpty());
+        for (const QLineEdit* e : {p.declination, p.hourAngle, p.altitude, p.azimuth, p.magnitude})
+            EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+    }
+    for (const QLineEdit* e : {w.edtDeclination, w.edtLHA, w.edHei2, w.edAzi2, w.edtAppHeight})
+        EXPECT_TRUE(e->text().isEmpty()) << e->objectName().toStdString();
+}
+
 TEST_F(IdentifyWindow, BadSightsStopBeforeTheSearch)
 {
     TIdentifyForm w(&context);

@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using skytest::SkyWindows;
 
 namespace {
@@ -139,6 +141,32 @@ TEST_F(OrbistoWindow, ChoosingAPlaceSetsItsDifferenceAndTheLocalTime)
     QTest::keyClicks(form->cbxPlace->lineEdit(), QStringLiteral("Xyz"));
     EXPECT_EQ(form->Edit1->text(), QStringLiteral("12"));
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// Whether the difference is the PC clock's own, for the windows that compute over many dates:
+// it is while "PC-aika" gave it (the picked date's summer-time switch included), not once
+// it is typed, taken from the place list or "Muu aika" is chosen.
+TEST_F(OrbistoWindow, TheSkyContextKnowsWhenTheDifferenceIsTheClocks)
+{
+    auto form = makeOrbisto();
+    form->show();
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool fromPc;
+    } const steps[] = {
+        {"start", [] {}, true},
+        {"summer date", [&] { form->setDate(QDate(2024, 7, 10)); }, true},
+        {"typed", [&] { QTest::keyClicks(form->Edit5, QStringLiteral("1")); }, false},
+        {"PC-aika", [&] { QTest::mouseClick(form->rbPcTime, Qt::LeftButton); }, true},
+        {"place", [&] { emit form->cbxPlace->textActivated(QStringLiteral("Helsinki")); }, false},
+        {"PC-aika again", [&] { QTest::mouseClick(form->rbPcTime, Qt::LeftButton); }, true},
+        {"Muu aika", [&] { QTest::mouseClick(form->rbOthTime, Qt::LeftButton); }, false},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        EXPECT_EQ(context.differenceFromPc(), step.fromPc) << step.what;
+    }
 }
 
 TEST_F(OrbistoWindow, OtherTimeTakesTheDifferenceOfThePlace)

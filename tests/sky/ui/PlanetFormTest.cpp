@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -396,6 +397,69 @@ TEST_F(BodyWindow, PrintsItsImage)
     Dialogs::setNextPrint(true, pdf);
     body->findChild<QAction*>(QStringLiteral("Tulosta1"))->trigger();
     EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+} // namespace
+
+namespace {
+
+// The printout reads as text: the body's name, every field the window shows with its caption
+// (values in one column), and the whole report with its labels and values in two columns,
+// however long it is.
+TEST_F(BodyWindow, PrintsItsFieldsAndItsWholeReportAsText)
+{
+    for (const char* name : {"AURINKO", "KUU", "JUPITER"}) {
+        show(name);
+        const QStringList report = body->Memo1->toPlainText().split(QLatin1Char('\n'));
+        const QStringList values = body->Memo2->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_EQ(report.size(), values.size());
+        const QString pdf = dir.file(QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        Dialogs::setNextPrint(true, pdf);
+        body->findChild<QAction*>(QStringLiteral("Tulosta1"))->trigger();
+        const QStringList lines = testsupport::PdfLines(pdf);
+        ASSERT_FALSE(lines.isEmpty()) << name;
+        EXPECT_EQ(lines.first().trimmed(), QString::fromLatin1(name));
+
+        // A caption and its field on one line, the fields starting at one column. The reader
+        // gives a run of blanks as one.
+        const auto lineOf = [&](const QString& caption, const QString& value) -> QString {
+            const QString wanted = (caption + QLatin1Char(' ') + value).simplified();
+            for (const QString& l : lines)
+                if (l.simplified() == wanted)
+                    return l;
+            return {};
+        };
+        QList<qsizetype> valueColumns;
+        const std::pair<const char*, QLineEdit*> fields[] = {
+            {"Juliaaniset päivät", body->Edit1},   {"Rektaskensio", body->Edit5},    {"Deklinaatio", body->Edit7},
+            {"Paikallistuntikulma", body->Edit10}, {"z   Atsimuutti", body->Edit12}, {"Lasku", body->Edit8}};
+        for (const auto& [caption, edit] : fields) {
+            ASSERT_FALSE(edit->text().isEmpty()) << name << " " << caption;
+            const QString line = lineOf(QString::fromUtf8(caption), edit->text());
+            ASSERT_FALSE(line.isEmpty()) << name << " " << caption << "\n"
+                                         << lines.join(QLatin1Char('\n')).toStdString();
+            const QString lastWord = QString::fromUtf8(caption).split(QLatin1Char(' ')).last();
+            // A value that opens with a blank (" 2 h 36 m") starts where the others do.
+            const qsizetype blanks =
+                edit->text().size() - QString(edit->text()).remove(QRegularExpression(QStringLiteral("^ +"))).size();
+            valueColumns << line.indexOf(edit->text().simplified().left(3), line.indexOf(lastWord) + lastWord.size()) -
+                                blanks;
+        }
+        EXPECT_EQ(std::count(valueColumns.begin(), valueColumns.end(), valueColumns.first()), valueColumns.size())
+            << name << "\n"
+            << lines.join(QLatin1Char('\n')).toStdString();
+
+        // Every line of the report, its label and value apart.
+        int found = 0;
+        for (qsizetype i = 0; i < report.size(); ++i) {
+            if (report[i].isEmpty())
+                continue;
+            const QString line = lineOf(report[i], values[i]);
+            EXPECT_FALSE(line.isEmpty()) << name << " " << report[i].toStdString();
+            ++found;
+        }
+        EXPECT_GT(found, 10) << name;
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -244,6 +245,58 @@ TEST_F(StarWindow, PrintsThePageAndTheListOnItsPages)
     EXPECT_EQ(PdfPages(page), 1);
     EXPECT_GT(QFileInfo(page).size(), 1000);
     EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+// The printed list reads as the window: the headings, then each star's seven values on one
+// line, apart, each column starting where its heading does; every star there, the count last.
+TEST_F(StarWindow, ThePrintedListReadsInColumns)
+{
+    writeShipped();
+    TStarForm w;
+    w.show();
+    const QList<QStringList>& rows = w.grid().rows();
+    ASSERT_GT(rows.size(), 50);
+    const QString pdf = dir.file(QStringLiteral("list.pdf"));
+    Dialogs::setNextPrint(true, pdf);
+    w.findChild<QAction*>(QStringLiteral("Tulostaluettelo1"))->trigger();
+    const QStringList lines = testsupport::PdfLines(pdf);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first().trimmed(), QStringLiteral("Luettelo navigaatiotähdistä"));
+    EXPECT_EQ(lines.last().trimmed(), w.lblNumberStars->text());
+
+    // The headings' columns, from the first heading line.
+    QList<qsizetype> columns;
+    for (const QString& l : lines) {
+        if (!l.trimmed().startsWith(QStringLiteral("Nimi")))
+            continue;
+        for (const QString& h : StarListHeadings())
+            columns << l.indexOf(QRegularExpression(QStringLiteral("\\b") + h + QStringLiteral("\\b")));
+        break;
+    }
+    ASSERT_EQ(columns.size(), 7);
+    for (qsizetype c = 1; c < 7; ++c)
+        ASSERT_GT(columns[c], columns[c - 1]);
+
+    int seen = 0;
+    for (const QStringList& row : rows) {
+        const QString name = row[0];
+        QString line;
+        for (const QString& l : lines)
+            if (l.trimmed().startsWith(name + QStringLiteral("  ")))
+                line = l;
+        ASSERT_FALSE(line.isEmpty()) << name.toStdString();
+        ++seen;
+        // Each value whole, at its heading's column, with blanks before the next.
+        for (qsizetype c = 0; c < 7; ++c) {
+            const QString value = row[c].trimmed();
+            EXPECT_EQ(line.mid(columns[c], value.size()), value) << name.toStdString() << " column " << c << "\n"
+                                                                 << line.toStdString();
+            if (c < 6) {
+                EXPECT_TRUE(line.mid(columns[c] + value.size(), 2).trimmed().isEmpty()) << line.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(seen, rows.size());
 }
 
 TEST_F(StarWindow, PositionIsKeptInTheSettings)
