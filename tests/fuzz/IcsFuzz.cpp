@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray calendar = IcsCalendar(forecast.occurrences, now);
     if (!calendar.startsWith("BEGIN:VCALENDAR\r\n") || !calendar.endsWith("END:VCALENDAR\r\n"))
         fuzz::Fail("the calendar is not closed");
-    for (const QByteArray& line : calendar.chopped(2).split('\n')) {
+    for (const QByteArray& line : calendar.chopped(1).split('\n')) {
         const QByteArray content = line.chopped(1);
         if (!line.endsWith('\r') || content.size() > 75 || content.contains('\r'))
             fuzz::Fail("a content line that is not CR LF ended or is too long");
