@@ -26,8 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 # Alarm sounds through the desktop's sound server; without it they go to ALSA.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Finnish desk clock with reminders, sky tools and converters")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Tiksuno3 keeps a small clock window on the desktop with the date, the week
+# The summary is the synopsis; CPack puts it before this extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Tiksuno3 keeps a small clock window on the desktop with the date, the week
 number, the Moon's phase and the coming reminders, and raises the reminders'
 alarms with a sound and a notice. Its menu opens sky tools (the Sun, the Moon,
 planets and stars for any place and date, an almanac, Jupiter's moons), a

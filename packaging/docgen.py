@@ -283,7 +283,7 @@ def copyright_file(args):
             f"Upstream-Contact: {args.maintainer}\n"
             f"Source: {args.homepage}\n\n"
             "Files: *\n"
-            f"Copyright: {args.holder}\n"
+            f"Copyright: {build_date():%Y} {args.holder}\n"
             "License: Tiksuno3\n\n"
             "License: Tiksuno3\n" + "\n".join(body) + "\n")
     with open(args.out, "w", encoding="utf-8") as f:

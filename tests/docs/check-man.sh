@@ -21,11 +21,13 @@ for name in tiksu Tiksuno3 Tiksora Mittano; do
     fi
     warnings=$(man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || fail "$name: man warns: $warnings"
-    lexgrog "$page" | grep -q "\"$name - " || fail "$name: no NAME line that lexgrog reads: $(lexgrog "$page")"
-    man -l "$page" | grep -q -- '--help' || fail "$name: its page does not tell --help"
+    whatis=$(lexgrog "$page")
+    grep -q "\"$name - " <<<"$whatis" || fail "$name: no NAME line that lexgrog reads: $whatis"
+    text=$(man -l "$page")
+    grep -q -- '--help' <<<"$text" || fail "$name: its page does not tell --help"
 done
 [ "$(readlink "$pages/tiksu-net.1.gz")" = tiksu.1.gz ] || fail "tiksu-net.1.gz is not a link to tiksu.1.gz"
-lexgrog "$pages/tiksu.1.gz" | grep -q '"tiksu-net - ' || fail "tiksu's page does not name tiksu-net"
+grep -q '"tiksu-net - ' <<<"$(lexgrog "$pages/tiksu.1.gz")" || fail "tiksu's page does not name tiksu-net"
 
 # Justified lines have runs of spaces; one is enough to compare.
 rendered=$(man -l "$pages/tiksu.1.gz" | tr -s ' ')
