@@ -132,6 +132,7 @@ def man_page(args):
            f".\\\" Made from `{name} --help` by packaging/docgen.py.",
            f".TH {name.upper()} 1 \"{build_date():%Y-%m-%d}\" \"Tiksuno3 {args.version}\" \"Käyttäjän komennot\"",
            ".nh",
+           ".ad l",
            ".SH NIMI",
            f"{names} \\- {roff(help_.description[0])}",
            ".SH YLEISKATSAUS",

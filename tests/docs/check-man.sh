@@ -29,7 +29,7 @@ done
 [ "$(readlink "$pages/tiksu-net.1.gz")" = tiksu.1.gz ] || fail "tiksu-net.1.gz is not a link to tiksu.1.gz"
 grep -q '"tiksu-net - ' <<<"$(lexgrog "$pages/tiksu.1.gz")" || fail "tiksu's page does not name tiksu-net"
 
-# Justified lines have runs of spaces; one is enough to compare.
+# A line may carry runs of spaces; one is enough to compare.
 rendered=$(man -l "$pages/tiksu.1.gz" | tr -s ' ')
 commands=$("$tiksu" --help | sed -n '/^Komennot:/,/^[^ ]/s/^  \([a-z][a-z-]*\)  .*/\1/p')
 [ -n "$commands" ] || fail "tiksu --help lists no commands"
