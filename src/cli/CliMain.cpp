@@ -17,12 +17,19 @@ const QString kHelp = QStringLiteral("--help");
 void printCommands(const QList<std::pair<QString, QString>>& commands, void (*print)(const QString&))
 {
     print(QStringLiteral("Käyttö: tiksu KOMENTO [ARGUMENTIT] [VALINNAT]"));
+    print(QStringLiteral("Tiksuno3:n laskut, muistutukset ja työkalut komentoriviltä ilman ikkunaa."));
+    print(QStringLiteral("Tulosteet ovat UTF-8-tekstiä. Paluuarvo on 0 onnistuessa, 2 virheellisillä "
+                         "argumenteilla tai syötteellä ja 1 muussa virheessä; virheilmoitus tulee "
+                         "virhetulosteeseen."));
     print(QStringLiteral("Komennot:"));
     int width = 0;
     for (const auto& [name, summary] : commands)
         width = std::max(width, int(name.size()));
     for (const auto& [name, summary] : commands)
         print(QStringLiteral("  ") + name.leftJustified(width + 2) + summary);
+    print(QStringLiteral("Valinnat:"));
+    print(QStringLiteral("  --help     tulostaa tämän ohjeen"));
+    print(QStringLiteral("  --version  tulostaa version"));
     print(QStringLiteral("Komennon ohje: tiksu KOMENTO --help"));
 }
 
@@ -127,6 +134,10 @@ int RunCommandLine(const QStringList& args, const CliCommandList& commands)
         // Asked for, the list is the output; without a command, it explains the error.
         printCommands(listed, args.isEmpty() ? cliErr : cliOut);
         return args.isEmpty() ? kCliBadInput : kCliOk;
+    }
+    if (args[0] == QStringLiteral("--version") && args.size() == 1) {
+        cliOut(QStringLiteral(TIKSU_VERSION));
+        return kCliOk;
     }
     for (const auto& c : commands)
         if (c->name() == args[0])

@@ -1,4 +1,4 @@
-// tiksu remind pass|start: the reminder engine's passes over a reminder file.
+// tiksu remind pass|start|list|ics: the reminder engine's passes over a reminder file.
 #include "cli/CliCommand.h"
 
 #include "clock/MamSettings.h"
@@ -13,6 +13,8 @@
 #include "reminders/ReminderFile.h"
 
 #include <QDateTime>
+
+int RunRemindIcs(const QCommandLineParser& args); // RemindIcsCommand.cpp
 
 namespace {
 
@@ -51,7 +53,7 @@ private:
     bool m_perform;
 };
 
-const QString kUsage = QStringLiteral("Käyttö: tiksu remind pass|start|list [VALINNAT] (tiksu remind --help)");
+const QString kUsage = QStringLiteral("Käyttö: tiksu remind pass|start|list|ics [VALINNAT] (tiksu remind --help)");
 
 int usageError(const QString& why)
 {
@@ -100,23 +102,27 @@ public:
     QString name() const override { return QStringLiteral("remind"); }
     QString summary() const override
     {
-        return QStringLiteral("Muistutusmoottorin kierros (pass), käynnistyksen vaiheet (start) tai lista (list)");
+        return QStringLiteral(
+            "Muistutusmoottorin kierros (pass), käynnistyksen vaiheet (start), lista (list) tai kalenteri (ics)");
     }
     QList<CliArgument> arguments() const override
     {
-        return {{QStringLiteral("pass|start|list"),
-                 QStringLiteral("pass: yksi kierros, start: käynnistyksen tarkistukset, list: kellon lista")}};
+        return {{QStringLiteral("pass|start|list|ics"),
+                 QStringLiteral("pass: yksi kierros, start: käynnistyksen tarkistukset, list: kellon lista, "
+                                "ics: tulevat hälytykset iCalendar-kalenterina")}};
     }
     QList<QCommandLineOption> options() const override
     {
         return {
             CliOption("file", QStringLiteral("F"),
                       QStringLiteral("muistutustiedosto, oletus datakansion Tiksuno3.txt")),
-            CliOption("now", QStringLiteral("\"YYYY-MM-DD HH:MM\""), QStringLiteral("pass, start: kellonaika")),
+            CliOption("now", QStringLiteral("\"YYYY-MM-DD HH:MM\""), QStringLiteral("pass, start, ics: kellonaika")),
             CliFlag("no-actions", QStringLiteral("pass: tulostaa vain, ei soita eikä käynnistä")),
             CliOption("today", QStringLiteral("YYYY-MM-DD"), QStringLiteral("list: päivä")),
             CliOption("width", QStringLiteral("N"), QStringLiteral("list: rivin leveys")),
             CliOption("limit", QStringLiteral("N"), QStringLiteral("list: rivien määrä")),
+            CliOption("days", QStringLiteral("N"), QStringLiteral("ics: päiviä eteenpäin, oletus 90")),
+            CliOption("out", QStringLiteral("F"), QStringLiteral("ics: kalenteritiedosto, oletus vakiotuloste")),
         };
     }
     int run(const QCommandLineParser& args) override;
@@ -126,11 +132,13 @@ int RemindCommand::run(const QCommandLineParser& args)
 {
     const QStringList words = args.positionalArguments();
     if (words.size() != 1)
-        return usageError(QStringLiteral("remind: anna pass, start tai list"));
+        return usageError(QStringLiteral("remind: anna pass, start, list tai ics"));
     if (words[0] == QStringLiteral("list"))
         return runList(args);
+    if (words[0] == QStringLiteral("ics"))
+        return RunRemindIcs(args);
     if (words[0] != QStringLiteral("pass") && words[0] != QStringLiteral("start"))
-        return usageError(QStringLiteral("remind: anna pass, start tai list"));
+        return usageError(QStringLiteral("remind: anna pass, start, list tai ics"));
 
     QDateTime now = QDateTime::currentDateTime();
     if (args.isSet(QStringLiteral("now"))) {

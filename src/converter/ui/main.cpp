@@ -8,9 +8,19 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
+const char kHelp[] = "Käyttö: Mittano [VALINNAT]\n"
+                     "Yksikkömuunnin: arvo yhden muunnosperheen kaikissa yksiköissä.\n"
+                     "Ikkunassa valitaan muunnosperhe (esimerkiksi pituus, massa, lämpötila tai euron entiset\n"
+                     "valuutat) ja yksikkö ja kirjoitetaan arvo; Mittano näyttää sen perheen jokaisessa yksikössä.\n"
+                     "Tiksuno3:n yksikkömuunnosikkuna käynnistää sen.\n"
+                     "Valinnat:\n"
+                     "  --help     tulostaa tämän ohjeen\n";
+
 // The euro family lives from start to exit, however the program ends.
 class EuroFamilyLease {
 public:
@@ -23,6 +33,11 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Answered before any window or display is needed.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mittano"));
     QApplication::setWindowIcon(AppIcon());
