@@ -6,6 +6,7 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/ui/Form3.h"
+#include "core/ui/WindowGeometry.h"
 #include "platform/Memory.h"
 #include "platform/session/DesktopNotifier.h"
 #include "platform/session/SingleInstance.h"
@@ -220,6 +221,8 @@ void TiksuApplication::installHooks()
 
 void TiksuApplication::wireSky()
 {
+    // The sky tools open beside the sky window, not over its controls.
+    KeepBeside(m_planet.get(), m_orbisto.get());
     connect(m_orbisto.get(), &TOrbistoForm::bodyRequested, m_planet.get(), &TPlanetForm::ShowBody);
     connect(m_planet.get(), &TPlanetForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
     connect(m_orbisto.get(), &TOrbistoForm::updatesRequested, this, &TiksuApplication::showVersionWindow);
@@ -245,6 +248,7 @@ TStarForm* TiksuApplication::starForm()
 {
     if (!m_stars) {
         m_stars = std::make_unique<TStarForm>();
+        KeepBeside(m_stars.get(), m_orbisto.get());
         connect(m_stars.get(), &TStarForm::starValuesRequested, this, [this](const astro::StarData& star) {
             m_sky.setBody(QStringLiteral("STAR"));
             m_planet->setStar(star);
@@ -258,6 +262,7 @@ TIdentifyForm* TiksuApplication::identifyForm()
 {
     if (!m_identify) {
         m_identify = std::make_unique<TIdentifyForm>(&m_sky);
+        KeepBeside(m_identify.get(), m_orbisto.get());
         connect(m_identify.get(), &TIdentifyForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
     }
     return m_identify.get();
@@ -267,6 +272,7 @@ TJupiterForm* TiksuApplication::jupiterForm()
 {
     if (!m_jupiter) {
         m_jupiter = std::make_unique<TJupiterForm>(&m_sky);
+        KeepBeside(m_jupiter.get(), m_orbisto.get());
         m_planet->setJupiterWindow(m_jupiter.get());
     }
     return m_jupiter.get();
@@ -311,6 +317,7 @@ TAlmanacForm* TiksuApplication::almanacForm()
 {
     if (!m_almanac) {
         m_almanac = std::make_unique<TAlmanacForm>(&m_sky);
+        KeepBeside(m_almanac.get(), m_orbisto.get());
         connect(m_almanac.get(), &TAlmanacForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
     }
     return m_almanac.get();

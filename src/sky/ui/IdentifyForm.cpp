@@ -68,7 +68,7 @@ TIdentifyForm::TIdentifyForm(SkyContext* sky, QWidget* parent) : QMainWindow(par
     setWindowTitle(QStringLiteral("Tunnistus"));
     buildControls();
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fIdentify"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fIdentify")));
 }
 
 TIdentifyForm::~TIdentifyForm()

@@ -71,7 +71,7 @@ TPlanetForm::TPlanetForm(SkyContext* sky, QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Taivaankappale"));
     buildControls();
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fPlanet"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fPlanet")));
 }
 
 void TPlanetForm::buildControls()
