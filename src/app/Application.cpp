@@ -7,6 +7,7 @@
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
 #include "core/ui/Form3.h"
+#include "core/ui/WindowGeometry.h"
 #include "platform/Memory.h"
 #include "platform/session/DesktopNotifier.h"
 #include "platform/session/SingleInstance.h"
@@ -258,8 +259,12 @@ TPlanetForm* TiksuApplication::planetForm()
         ShowWindow(jupiter);
         jupiter->JupiterMoonsLow(jd0, hoursTD);
     });
-    if (m_jupiter)
-        m_planet->setJupiterWindow(m_jupiter.get());
+    connect(m_planet.get(), &TPlanetForm::closed, this, [this] {
+        if (m_jupiter)
+            m_jupiter->close();
+    });
+    // The sky tools open beside the sky window, not over its controls.
+    KeepBeside(m_planet.get(), m_orbisto.get());
     return m_planet.get();
 }
 
@@ -284,6 +289,7 @@ TStarForm* TiksuApplication::starForm()
 {
     if (!m_stars) {
         m_stars = std::make_unique<TStarForm>();
+        KeepBeside(m_stars.get(), m_orbisto.get());
         connect(m_stars.get(), &TStarForm::starValuesRequested, this, [this](const astro::StarData& star) {
             m_sky.setBody(QStringLiteral("STAR"));
             TPlanetForm* body = planetForm();
@@ -298,6 +304,7 @@ TIdentifyForm* TiksuApplication::identifyForm()
 {
     if (!m_identify) {
         m_identify = std::make_unique<TIdentifyForm>(&m_sky);
+        KeepBeside(m_identify.get(), m_orbisto.get());
         connect(m_identify.get(), &TIdentifyForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
     }
     return m_identify.get();
@@ -307,8 +314,7 @@ TJupiterForm* TiksuApplication::jupiterForm()
 {
     if (!m_jupiter) {
         m_jupiter = std::make_unique<TJupiterForm>(&m_sky);
-        if (m_planet)
-            m_planet->setJupiterWindow(m_jupiter.get());
+        KeepBeside(m_jupiter.get(), m_orbisto.get());
     }
     return m_jupiter.get();
 }
@@ -352,6 +358,7 @@ TAlmanacForm* TiksuApplication::almanacForm()
 {
     if (!m_almanac) {
         m_almanac = std::make_unique<TAlmanacForm>(&m_sky);
+        KeepBeside(m_almanac.get(), m_orbisto.get());
         connect(m_almanac.get(), &TAlmanacForm::skyWindowWanted, this, [this] { ShowWindow(m_orbisto.get()); });
     }
     return m_almanac.get();

@@ -69,22 +69,39 @@ int ScreenKind(double logicalDpi, int screenWidth)
     return screenWidth > 1000 ? 1 : 0;
 }
 
+namespace {
+struct LayoutDefault {
+    const char* key;
+    const char* large; // screen kind 2
+    const char* other; // screen kinds 0 and 1
+};
+constexpr LayoutDefault kLayoutDefaults[] = {
+    {"ResFonts", "2", "1"},
+    {"fOrbisto", "1,0,2", "1,-1,3"},
+    {"fPlanet", "0,-1,424", "0,-1,349"},
+    {"fJupiter", "0,-2,426", "0,2,394"},
+    {"fAlmanac", "0,-1,424", "0,-2,348"},
+    {"fStarf", "0,-1,254", "0,43,4"},
+    {"fIdentify", "1,21,1", "1,21,1"},
+};
+} // namespace
+
 bool WriteLayoutDefaults(const IniFile& ini, int kind)
 {
-    const bool large = kind == 2;
-    const std::pair<const char*, const char*> values[] = {
-        {"ResFonts", large ? "2" : "1"},
-        {"fOrbisto", large ? "1,0,2" : "1,-1,3"},
-        {"fPlanet", large ? "0,-1,424" : "0,-1,349"},
-        {"fJupiter", large ? "0,-2,426" : "0,2,394"},
-        {"fAlmanac", large ? "0,-1,424" : "0,-2,348"},
-        {"fStarf", large ? "0,-1,254" : "0,43,4"},
-        {"fIdentify", "1,21,1"},
-    };
     bool ok = true;
-    for (const auto& [key, value] : values)
-        ok = ini.writeString(kOrbistoSection, QString::fromLatin1(key), QString::fromLatin1(value)) && ok;
+    for (const LayoutDefault& d : kLayoutDefaults)
+        ok = ini.writeString(kOrbistoSection, QString::fromLatin1(d.key),
+                             QString::fromLatin1(kind == 2 ? d.large : d.other)) &&
+             ok;
     return ok;
+}
+
+QStringList LayoutDefaults(const QString& key)
+{
+    for (const LayoutDefault& d : kLayoutDefaults)
+        if (key.compare(QLatin1String(d.key), Qt::CaseInsensitive) == 0)
+            return {QString::fromLatin1(d.large), QString::fromLatin1(d.other)};
+    return {};
 }
 
 void CheckScreenLayout(const IniFile& ini, int kind)

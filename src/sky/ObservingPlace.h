@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class IniFile;
 
@@ -41,6 +42,8 @@ bool WritePlaceKeys(const IniFile& ini, const ObservingPlace& place);
 int ScreenKind(double logicalDpi, int screenWidth);
 // The default positions of the sky windows for a screen kind.
 bool WriteLayoutDefaults(const IniFile& ini, int kind);
+// The values WriteLayoutDefaults may write for a key, whatever the screen kind.
+QStringList LayoutDefaults(const QString& key);
 // Writes the defaults when the stored screen kind is missing or differs, or
 // once more (with "NewSet") when it is the same but they were never written.
 void CheckScreenLayout(const IniFile& ini, int kind);

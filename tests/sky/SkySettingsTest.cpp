@@ -44,6 +44,22 @@ TEST(ScreenLayout, DefaultPositionsByKind)
     }
 }
 
+TEST(ScreenLayout, TheDefaultPlacesAreKnownFromThePlacesAUserLeft)
+{
+    const char* keys[] = {"fOrbisto", "fPlanet", "fJupiter", "fAlmanac", "fStarf", "fIdentify"};
+    for (const int kind : {0, 1, 2}) {
+        TempDir dir;
+        const IniFile ini(dir.file(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(WriteLayoutDefaults(ini, kind));
+        for (const char* key : keys)
+            EXPECT_TRUE(LayoutDefaults(QString::fromLatin1(key)).contains(orbisto(ini, key))) << kind << " " << key;
+    }
+    EXPECT_FALSE(LayoutDefaults(QStringLiteral("fPlanet")).contains(QStringLiteral("0,100,200")));
+    // The kind 2 place of one window is no default of another.
+    EXPECT_FALSE(LayoutDefaults(QStringLiteral("fStarf")).contains(QStringLiteral("0,-1,424")));
+    EXPECT_TRUE(LayoutDefaults(QStringLiteral("fUnknown")).isEmpty());
+}
+
 TEST(ScreenLayout, DefaultsAreWrittenWhenTheKindIsNewOrNeverSet)
 {
     TempDir dir;

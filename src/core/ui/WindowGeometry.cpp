@@ -6,19 +6,31 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QPointer>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 const char* const kSeenAt = "tiksuSeenAt";
+const char* const kHiddenAt = "tiksuHiddenAt";
+const char* const kFrameAt = "tiksuFrameAt";
+const char* const kInsideAt = "tiksuInsideAt";
+const char* const kFixed = "tiksuPlaceFixed";
+const char* const kMapped = "tiksuMapped";
 const char* const kWatcherName = "tiksuPlacementWatcher";
-// How long after showing the window manager's own placement is still corrected.
-constexpr int kSettleMs = 700;
-constexpr int kSettleWaits = 10;
+const char* const kScrollName = "tiksuFitScroll";
+// After a window is shown, how often and how long its frame is checked: the
+// window manager frames it a moment later, on a busy desktop a while later.
+constexpr int kCheckMs = 40;
+constexpr int kChecks = 100;
 
 int clampStart(int start, int length, int areaStart, int areaLength)
 {
@@ -41,67 +53,105 @@ const QScreen* screenOf(const QWidget* w)
     return w->screen() ? w->screen() : QGuiApplication::primaryScreen();
 }
 
-bool framed(const QWidget* w)
+bool decorated(const QWidget* w)
 {
     return w->isWindow() && !w->windowFlags().testFlag(Qt::FramelessWindowHint) && w->windowType() != Qt::Popup &&
            w->windowType() != Qt::ToolTip;
 }
 
-QMargins marginsOf(const QWidget* w)
-{
-    const QRect f = w->frameGeometry();
-    const QRect g = w->geometry();
-    return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
-}
-
-// A shown and placed window's native window. The widget's own idea of its
-// frame can stay empty (a native window made before the window manager
-// framed it keeps none), so the frame is asked of the native window.
-QMargins marginsOf(const QWidget* w);
-
+// A shown window that the window manager has mapped: its frame is known.
+// A watched window counts from its first exposure after being shown: some
+// platforms keep a hidden window exposed, with the place it had.
 QWindow* placedWindow(const QWidget* w)
 {
     QWindow* h = w->isVisible() ? w->windowHandle() : nullptr;
-    return h && h->isExposed() && marginsOf(w).isNull() && !h->frameMargins().isNull() ? h : nullptr;
+    const QVariant mapped = w->property(kMapped);
+    return h && h->isExposed() && (!mapped.isValid() || mapped.toBool()) ? h : nullptr;
 }
 
-void moveFrame(QWidget* w, const QPoint& to)
+// The frame of another placed window of the program: window managers give
+// the windows of one program the same frame, so it stands in for the frame
+// a window will get before the window manager has framed it.
+QMargins knownMargins(const QWidget* window)
 {
-    if (QWindow* h = placedWindow(w)) {
-        h->setPosition(to + (h->position() - h->framePosition()));
-        return;
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !decorated(w))
+            continue;
+        if (const QWindow* h = placedWindow(w); h && !h->frameMargins().isNull())
+            return h->frameMargins();
     }
-    w->move(to);
-    // A native window made before it is shown would get its inside there.
-    if (QWindow* h = w->windowHandle(); h && !h->isExposed() && marginsOf(w).isNull())
-        h->setFramePosition(to);
+    return {};
 }
 
-// The frame's top-left; before the window is placed pos() is where its
-// frame is to go.
+// The window's frame margins: its own once placed, else the stand-in. Its
+// own are not asked for before: a window not yet mapped has none, and the
+// platform may keep that answer.
+QMargins marginsOf(const QWidget* w)
+{
+    if (!decorated(w))
+        return {};
+    if (const QWindow* h = placedWindow(w); h && !h->frameMargins().isNull())
+        return h->frameMargins();
+    return knownMargins(w);
+}
+
+// The frame's top-left. A window not placed yet goes where the program last
+// put its frame, unless it was moved since; before that, its position is
+// where its frame is to go.
 QPoint framePosition(const QWidget* w)
 {
-    const QWindow* h = placedWindow(w);
-    return h ? h->framePosition() : w->pos();
+    if (const QWindow* h = placedWindow(w))
+        return h->position() - QPoint(marginsOf(w).left(), marginsOf(w).top());
+    const QVariant inside = w->property(kInsideAt);
+    if (inside.isValid() && inside.toPoint() == w->pos())
+        return w->property(kFrameAt).toPoint();
+    return w->pos();
 }
 
-// The window's frame margins, or those of another shown framed window of the
-// program while the window manager has not framed this one yet.
-QMargins frameMargins(const QWidget* window)
+// Puts the frame's top-left at `to`. The inside is placed, with the margins
+// the frame has or will have: how a platform places a frame it has not made
+// yet differs between window managers, where the inside goes does not.
+void moveFrame(QWidget* w, const QPoint& to)
 {
-    if (!framed(window))
-        return {};
-    if (const QWindow* h = placedWindow(window))
-        return h->frameMargins();
-    const QMargins own = marginsOf(window);
-    if (window->isVisible() && !own.isNull())
-        return own;
-    for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w != window && w->isVisible() && framed(w) && !marginsOf(w).isNull())
-            return marginsOf(w);
+    if (w->objectName() == QStringLiteral("PlanetForm"))
+        fprintf(stderr, "DBG moveFrame %d,%d placed=%d created=%d vis=%d m=%d,%d pos=%d,%d\n", to.x(), to.y(), placedWindow(w) != nullptr, w->testAttribute(Qt::WA_WState_Created), w->isVisible(), marginsOf(w).left(), marginsOf(w).top(), w->pos().x(), w->pos().y());
+    const QMargins m = marginsOf(w);
+    const bool placed = placedWindow(w) != nullptr;
+    if (!placed && m.isNull() && decorated(w) && !w->testAttribute(Qt::WA_WState_Created)) {
+        // No frame known anywhere yet: a window not made yet takes the
+        // position as its frame's.
+        w->move(to);
+        w->setProperty(kInsideAt, QVariant());
+        return;
     }
-    return own;
+    const QPoint inside = to + QPoint(m.left(), m.top());
+    w->setGeometry(QRect(inside, w->size()));
+    w->setProperty(kFrameAt, to);
+    w->setProperty(kInsideAt, placed ? QVariant() : QVariant(w->pos()));
 }
+
+// Lets a main window's controls scroll when the window cannot be as large
+// as they want; gives a window no larger least size than `most`.
+void allowSize(QWidget* w, const QSize& most)
+{
+    if (w->minimumWidth() <= most.width() && w->minimumHeight() <= most.height())
+        return;
+    if (auto* main = qobject_cast<QMainWindow*>(w);
+        main && main->centralWidget() && main->centralWidget()->objectName() != QLatin1String(kScrollName)) {
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QString::fromLatin1(kScrollName));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(main->takeCentralWidget());
+        main->setCentralWidget(scroll);
+        if (QLayout* layout = main->layout())
+            layout->activate();
+    }
+    w->setMinimumSize(w->minimumSize().boundedTo(most));
+}
+
+// Where a window that should not cover `anchor` goes, or nothing.
+std::optional<QPoint> besidePlace(QWidget* window, const QRect& frame, const QRect& area);
 
 // Remembers where the window was last seen and keeps it on screen when shown.
 class PlacementWatcher : public QObject {
@@ -109,45 +159,58 @@ public:
     explicit PlacementWatcher(QWidget* window) : QObject(window), m_window(window)
     {
         setObjectName(QString::fromLatin1(kWatcherName));
-        m_settle.setSingleShot(true);
-        m_settle.setInterval(kSettleMs);
-        connect(&m_settle, &QTimer::timeout, this, [this] {
-            settle();
-            // A busy window manager frames the window later: wait for it.
-            if (m_intended && ++m_waits < kSettleWaits)
-                m_settle.start();
+        window->setProperty(kMapped, placedWindow(window) != nullptr);
+        m_check.setInterval(kCheckMs);
+        connect(&m_check, &QTimer::timeout, this, [this] {
+            check();
+            if (++m_checks >= kChecks)
+                m_check.stop();
         });
         window->installEventFilter(this);
     }
 
+    QPointer<QWidget> anchor;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched == m_window->windowHandle() && event->type() == QEvent::Expose) {
+            if (m_window->isVisible() && m_window->windowHandle()->isExposed())
+                m_window->setProperty(kMapped, true);
+            check();
+            return false;
+        }
         if (watched != m_window)
             return false;
         switch (event->type()) {
-        case QEvent::Show: {
-            // A window shown again comes back where it was closed, not where
-            // the window manager would put a new one; a place the program
-            // chose meanwhile stands.
-            const QVariant seen = m_window->property(kSeenAt);
-            if (seen.isValid() && !m_window->testAttribute(Qt::WA_Moved))
-                moveFrame(m_window, seen.toPoint());
-            KeepOnScreen(m_window);
-            // Where the frame is meant to go; a window the window manager
-            // places itself has no such place.
-            m_intended = m_window->testAttribute(Qt::WA_Moved) ? std::optional<QPoint>(m_window->pos()) : std::nullopt;
-            m_waits = 0;
-            m_settle.start();
+        case QEvent::Show:
+            shown();
             break;
-        }
+        case QEvent::ShowToParent:
+            // Sent once the native window is shown; a platform that kept it
+            // exposed sends no new exposure.
+            if (m_window->windowHandle() && m_window->windowHandle()->isExposed()) {
+                m_window->setProperty(kMapped, true);
+                check();
+            }
+            break;
         case QEvent::Move:
-            if (m_window->isVisible() && m_settle.isActive())
-                settle();
+        case QEvent::Resize:
+            if (m_checking)
+                check();
             remember();
             break;
         case QEvent::Close:
         case QEvent::Hide:
             remember();
+            if (event->type() == QEvent::Hide) {
+                m_window->setProperty(kMapped, false);
+                m_window->setProperty(kHiddenAt, m_window->pos());
+                // Where the program last put the frame, to tell a place the user gave it.
+                const QVariant chosen = m_window->property(kFrameAt);
+                m_chosenAt = chosen.isValid() ? std::optional<QPoint>(chosen.toPoint()) : std::nullopt;
+                m_checking = false;
+                m_check.stop();
+            }
             break;
         default:
             break;
@@ -156,42 +219,93 @@ public:
     }
 
 private:
-    // A window made before it was placed gets its inside, not its frame, at
-    // the place asked for: once the frame is known, the frame goes there.
-    void settle()
+    void shown()
     {
-        if (!m_window->isVisible() || m_settling)
+        // A window shown again comes back where it was last seen, not where
+        // the window manager would put a new one; a place the program chose
+        // while it was hidden stands.
+        const QVariant seen = m_window->property(kSeenAt);
+        const QVariant hiddenAt = m_window->property(kHiddenAt);
+        if (seen.isValid() && hiddenAt.isValid() && hiddenAt.toPoint() == m_window->pos())
+            moveFrame(m_window, seen.toPoint());
+        // A place the user gave it by moving it is fixed from then on.
+        if (seen.isValid() && m_chosenAt && seen.toPoint() != *m_chosenAt)
+            m_window->setProperty(kFixed, true);
+        m_chosenAt.reset();
+        m_last.reset();
+        if (QWindow* h = m_window->windowHandle())
+            h->installEventFilter(this);
+        KeepOnScreen(m_window);
+        m_checking = true;
+        m_arrived = false;
+        m_checks = m_mends = m_quiet = 0;
+        m_check.start();
+    }
+
+    // Once the window manager has framed the window, its frame goes where
+    // the program put it, inside the screen; then the window is the user's.
+    void check()
+    {
+        if (m_window->objectName() == QStringLiteral("PlanetForm"))
+            fprintf(stderr, "DBG check? placed=%d hpos=%d,%d size=%dx%d hm=%d,%d fp=%d,%d\n", placedWindow(m_window) != nullptr, m_window->windowHandle()->position().x(), m_window->windowHandle()->position().y(), m_window->width(), m_window->height(), m_window->windowHandle()->frameMargins().left(), m_window->windowHandle()->frameMargins().top(), framePosition(m_window).x(), framePosition(m_window).y());
+        if (!m_checking || m_inCheck || !placedWindow(m_window))
             return;
-        m_settling = true; // moving here sends a move event
-        const QWindow* placed = placedWindow(m_window);
-        if (m_intended && (placed || !marginsOf(m_window).isNull())) {
-            // Only the inside put where the frame was meant to go is mended,
-            // once: a window the program moved meanwhile stays where it is.
-            const QPoint intended = *m_intended;
-            const QPoint inside = placed ? placed->position() : m_window->geometry().topLeft();
-            if (framePosition(m_window) == intended) {
-                m_intended.reset();
-            } else if (inside == intended) {
-                m_intended.reset();
-                moveFrame(m_window, intended);
-            }
+        m_inCheck = true; // moving here sends move events
+        const QVariant intended = m_window->property(kFrameAt);
+        const QPoint at = framePosition(m_window);
+        if (!intended.isValid() || at == intended.toPoint()) {
+            m_arrived = true;
+        } else if (!m_arrived && m_mends < 2) {
+            // The frame came out elsewhere than asked: once more, and once
+            // again at most, so as not to fight a window manager's own rule.
+            ++m_mends;
+            moveFrame(m_window, intended.toPoint());
         }
         KeepOnScreen(m_window);
-        m_settling = false;
+        const QPoint now = framePosition(m_window);
+        m_quiet = now == m_last ? m_quiet + 1 : 0;
+        m_last = now;
+        if ((m_arrived || m_mends >= 2) && m_quiet >= 2) {
+            m_checking = false;
+            m_check.stop();
+        }
+        m_inCheck = false;
     }
 
     void remember()
     {
-        if (m_window->isVisible() && !m_window->isMinimized() && !m_window->isMaximized())
+        if (placedWindow(m_window) && !m_window->isMinimized() && !m_window->isMaximized())
             m_window->setProperty(kSeenAt, framePosition(m_window));
     }
 
     QWidget* m_window;
-    QTimer m_settle;
-    std::optional<QPoint> m_intended;
-    bool m_settling = false;
-    int m_waits = 0;
+    QTimer m_check;
+    int m_checks = 0;
+    int m_mends = 0;
+    int m_quiet = 0;
+    bool m_arrived = false;
+    bool m_checking = false;
+    bool m_inCheck = false;
+    std::optional<QPoint> m_last;
+    std::optional<QPoint> m_chosenAt;
 };
+
+PlacementWatcher* watcherOf(const QWidget* window)
+{
+    return window->findChild<PlacementWatcher*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<QPoint> besidePlace(QWidget* window, const QRect& frame, const QRect& area)
+{
+    const PlacementWatcher* watcher = watcherOf(window);
+    const QWidget* anchor = watcher ? watcher->anchor.data() : nullptr;
+    if (!anchor || !placedWindow(anchor) || window->property(kFixed).toBool())
+        return std::nullopt;
+    const QRect anchorFrame(framePosition(anchor), anchor->size().grownBy(marginsOf(anchor)));
+    // A window the program places for the first time starts level with the anchor.
+    const QRect from = window->testAttribute(Qt::WA_Moved) ? frame : frame.translated(0, anchorFrame.top() - frame.top());
+    return BesidePlace(from, anchorFrame, area).topLeft();
+}
 } // namespace
 
 QRect FitInside(const QRect& frame, const QRect& area)
@@ -199,6 +313,24 @@ QRect FitInside(const QRect& frame, const QRect& area)
     const QSize size = frame.size().boundedTo(area.size());
     return {clampStart(frame.left(), size.width(), area.left(), area.width()),
             clampStart(frame.top(), size.height(), area.top(), area.height()), size.width(), size.height()};
+}
+
+QRect BesidePlace(const QRect& frame, const QRect& anchor, const QRect& area)
+{
+    const QRect fitted = FitInside(frame, area);
+    if (!fitted.intersects(anchor))
+        return fitted;
+    const int roomRight = area.right() - anchor.right();
+    const int roomLeft = anchor.left() - area.left();
+    const int width = fitted.width();
+    int left = 0;
+    if (roomRight >= width)
+        left = anchor.right() + 1;
+    else if (roomLeft >= width)
+        left = anchor.left() - width;
+    else // no room: as little over it as the area allows
+        left = roomRight >= roomLeft ? area.right() + 1 - width : area.left();
+    return {left, fitted.top(), width, fitted.height()};
 }
 
 QRect PlacementArea(const QWidget* window)
@@ -215,27 +347,51 @@ void KeepOnScreen(QWidget* window)
     const QRect area = PlacementArea(window);
     if (area.isEmpty())
         return;
-    const QMargins m = frameMargins(window);
-    const QRect frame(framePosition(window), window->size().grownBy(m));
+    const QMargins m = marginsOf(window);
+    const bool placed = placedWindow(window) != nullptr;
+    QRect frame(framePosition(window), window->size().grownBy(m));
+    // Until it is framed, a window without a place of its own is placed by
+    // the window manager.
+    bool chosen = placed || window->testAttribute(Qt::WA_Moved);
+    if (!placed) {
+        if (const auto beside = besidePlace(window, frame, area)) {
+            frame.moveTopLeft(*beside);
+            chosen = true;
+        }
+    }
     const QRect fitted = FitInside(frame, area);
-    if (fitted == frame)
-        return;
-    if (fitted.size() != frame.size())
+    if (fitted.size() != frame.size()) {
+        // Controls made to scroll only when the window is shown too large.
+        if (window->isVisible())
+            allowSize(window, area.size().shrunkBy(m));
         window->resize(fitted.size().shrunkBy(m).expandedTo(window->minimumSize()));
+    }
+    if (!chosen)
+        return;
     // A window whose least size does not fit shows its top-left corner.
     const QSize now = window->size().grownBy(m);
     const QPoint to(clampStart(fitted.left(), now.width(), area.left(), area.width()),
                     clampStart(fitted.top(), now.height(), area.top(), area.height()));
-    moveFrame(window, to);
+    // A window not placed yet has its inside put for the frame it will get.
+    if (to != framePosition(window) || !placed)
+        moveFrame(window, to);
 }
 
 void PlaceOnScreen(QWidget* window)
 {
     if (!window)
         return;
-    if (!window->findChild<QObject*>(QString::fromLatin1(kWatcherName), Qt::FindDirectChildrenOnly))
+    if (!watcherOf(window))
         new PlacementWatcher(window);
     KeepOnScreen(window);
+}
+
+void KeepBeside(QWidget* window, QWidget* anchor)
+{
+    if (!window)
+        return;
+    PlaceOnScreen(window);
+    watcherOf(window)->anchor = anchor;
 }
 
 namespace {
@@ -282,18 +438,22 @@ QPoint StoredPosition(const QWidget* window)
     if (window->isVisible())
         return framePosition(window);
     const QVariant seen = window->property(kSeenAt);
-    return seen.isValid() ? seen.toPoint() : window->pos();
+    return seen.isValid() ? seen.toPoint() : framePosition(window);
 }
 
 std::optional<WindowGeometry> RestoreWindowGeometry(QWidget* window, const IniFile& ini, const QString& section,
-                                                    const QString& key, GeometryLayout layout)
+                                                    const QString& key, GeometryLayout layout,
+                                                    const QStringList& designed)
 {
-    const auto g = ParseGeometry(ini.readString(section, key, QStringLiteral("-1")), layout);
+    const QString stored = ini.readString(section, key, QStringLiteral("-1"));
+    const auto g = ParseGeometry(stored, layout);
     if (g) {
-        moveFrame(window, {g->left, g->top});
         if (g->height || g->width)
             window->resize(g->width.value_or(window->width()), g->height.value_or(window->height()));
+        moveFrame(window, {g->left, g->top});
     }
+    // A designed place is the program's; one the user left there is fixed.
+    window->setProperty(kFixed, g && !designed.contains(stored.trimmed()));
     PlaceOnScreen(window);
     return g;
 }

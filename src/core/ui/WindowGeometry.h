@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,6 +19,11 @@ class IniFile;
 // The frame rectangle moved wholly inside area: its size is kept where it
 // fits, and only a side longer than the area's is shortened to it.
 QRect FitInside(const QRect& frame, const QRect& area);
+
+// Where the frame goes so as not to cover `anchor`: right of it where the
+// area has room, else left of it, else as little over it as the area allows.
+// A frame clear of the anchor only comes inside the area.
+QRect BesidePlace(const QRect& frame, const QRect& anchor, const QRect& area);
 
 // Where a window may lie: the available area of the screen that holds the
 // clock window, or of the window's own screen when there is no clock window.
@@ -33,6 +39,11 @@ void KeepOnScreen(QWidget* window);
 // it was last seen. Calls KeepOnScreen at once.
 void PlaceOnScreen(QWidget* window);
 
+// While `anchor` is shown, the window opens beside it rather than over it,
+// unless its place is fixed: stored from a place the user chose (see
+// RestoreWindowGeometry) or given by the user moving it. Calls PlaceOnScreen.
+void KeepBeside(QWidget* window, QWidget* anchor);
+
 // Keeps a date field's calendar pop-up inside the placement area. The
 // calendar is made when the field is first clicked or typed in, not before
 // (windows made at start hold several date fields), and `setup` is run on it
@@ -45,9 +56,11 @@ QPoint StoredPosition(const QWidget* window);
 
 // Applies a stored "f..." key to a window and keeps it on screen; an absent,
 // "-1" or malformed value keeps the designed position. Returns the stored
-// fields when applied.
+// fields when applied. A stored value among `designed` is a place the program
+// wrote, not one the user fixed.
 std::optional<WindowGeometry> RestoreWindowGeometry(QWidget* window, const IniFile& ini, const QString& section,
-                                                    const QString& key, GeometryLayout layout);
+                                                    const QString& key, GeometryLayout layout,
+                                                    const QStringList& designed = {});
 
 // Writes the window's position in its layout. With normalOnly, a minimised
 // or maximised window writes nothing.

@@ -7,6 +7,7 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
+#include "sky/ObservingPlace.h"
 #include "platform/ShellOpen.h"
 #include "sky/AlmanacPrint.h"
 #include "sky/SkyContext.h"
@@ -155,7 +156,7 @@ void TAlmanacForm::FormCreate()
 {
     resize(sizeHint().width(), 560);
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fAlmanac"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fAlmanac")));
     RadioButton1->setChecked(true);
     edYear->setText(QString::number(m_today().year()));
 }

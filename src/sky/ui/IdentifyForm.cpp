@@ -67,7 +67,7 @@ TIdentifyForm::TIdentifyForm(SkyContext* sky, QWidget* parent) : QMainWindow(par
     setWindowTitle(QStringLiteral("Tunnistus"));
     buildControls();
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fIdentify"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fIdentify")));
 }
 
 // The search works on copies; the worker lets it finish before the window goes.

@@ -244,7 +244,7 @@ void TJupiterForm::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
         RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fJupiter"),
-                              GeometryLayout::ConstTopLeft);
+                              GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fJupiter")));
         RefreshJupiterTexts();
         PaintBox1->update();
     }

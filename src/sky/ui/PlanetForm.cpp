@@ -73,7 +73,7 @@ TPlanetForm::TPlanetForm(SkyContext* sky, QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Taivaankappale"));
     buildControls();
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fPlanet"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fPlanet")));
 }
 
 void TPlanetForm::buildControls()
@@ -408,7 +408,6 @@ void TPlanetForm::closeEvent(QCloseEvent* event)
 {
     SaveWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fPlanet"),
                        GeometryLayout::ConstTopLeft, true);
-    if (m_jupiter)
-        m_jupiter->close();
     event->accept();
+    emit closed();
 }

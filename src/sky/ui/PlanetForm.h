@@ -41,7 +41,6 @@ public:
     // The catalogue star that "STAR" shows; set by the star window.
     void setStar(const astro::StarData& star) { m_star = star; }
     // The Jupiter window, closed with this one.
-    void setJupiterWindow(QWidget* window) { m_jupiter = window; }
     void btnSatellitClick();
     // "&Tulosta": the fields and the whole report as text, on as many pages as they need.
     void printWindow();
@@ -87,6 +86,8 @@ signals:
     void satellitesRequested(double jd0, double hoursTD);
     // The computation asks the user to look at the Orbisto window's inputs.
     void skyWindowWanted();
+    // The window closed: the Jupiter window it opened closes with it.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -102,7 +103,6 @@ private:
     void showOutput(const astro::BodyOutput& out);
 
     QPointer<SkyContext> m_sky;
-    QPointer<QWidget> m_jupiter;
     astro::StarData m_star;
     astro::BodyOutput m_output; // what the window shows, for printing
 };

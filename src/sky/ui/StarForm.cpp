@@ -63,7 +63,7 @@ TStarForm::TStarForm(QWidget* parent) : QMainWindow(parent)
     m_model = new StarGridModel(this);
     buildControls();
     RestoreWindowGeometry(this, IniFile(settingsPath()), kOrbistoSection, QStringLiteral("fStarf"),
-                          GeometryLayout::ConstTopLeft);
+                          GeometryLayout::ConstTopLeft, LayoutDefaults(QStringLiteral("fStarf")));
 }
 
 void TStarForm::buildControls()

@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QMainWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +72,30 @@ TEST(Placement, FitInsideMovesAndShrinksOnlyWhatItMust)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FitInside(c.frame, area), c.fitted) << c.frame.x() << "," << c.frame.y();
+}
+
+TEST(Placement, BesidePlaceGoesRightThenLeftThenAsLittleOverAsItCan)
+{
+    const QRect large(0, 0, 1600, 1000);
+    const QRect small(0, 0, 1024, 768);
+    struct Case {
+        QRect frame, anchor, area, placed;
+    } cases[] = {
+        // Room on the right: just right of the anchor, same height.
+        {{349, 0, 766, 513}, {3, 0, 441, 411}, large, {444, 0, 766, 513}},
+        // No room on the right, room on the left.
+        {{900, 50, 500, 300}, {800, 100, 441, 411}, large, {300, 50, 500, 300}},
+        // Room on neither side: at the edge with more room.
+        {{349, 0, 766, 513}, {300, 0, 441, 411}, small, {0, 0, 766, 513}},
+        {{349, 0, 766, 513}, {250, 0, 441, 411}, small, {258, 0, 766, 513}},
+        // Clear of the anchor: only brought inside the area.
+        {{500, 500, 300, 200}, {0, 0, 441, 411}, large, {500, 500, 300, 200}},
+        {{1500, 900, 300, 200}, {0, 0, 441, 411}, large, {1300, 800, 300, 200}},
+        // Taller than the area: fitted first, then moved aside.
+        {{100, -20, 300, 900}, {0, 0, 441, 411}, small, {441, 0, 300, 768}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BesidePlace(c.frame, c.anchor, c.area), c.placed) << text(c.frame) << " by " << text(c.anchor);
 }
 
 TEST(Placement, TheDesktopIsWhatTheTestsAssume)
@@ -167,6 +194,81 @@ TEST(Placement, AClosedWindowStoresAndReopensWhereItWasLeft)
     EXPECT_EQ(ini.readString(kSection, kKey, {}), QStringLiteral("0,222,333"));
     showAndWait(w);
     EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(333, 222));
+}
+
+// A tool window and the window whose controls it must not cover.
+struct ToolAndAnchor {
+    ToolAndAnchor()
+    {
+        anchor.resize(441, 386);
+        anchor.move(3, 0);
+        showAndWait(anchor);
+        tool.resize(766, 480);
+    }
+    // Restores the tool window from `stored` (empty: nothing stored) and shows it.
+    void open(const QString& stored)
+    {
+        if (!stored.isEmpty())
+            ini.writeString(kSection, kKey, stored);
+        RestoreWindowGeometry(&tool, ini, kSection, kKey, GeometryLayout::ConstTopLeft, kDesigned);
+        KeepBeside(&tool, &anchor);
+        showAndWait(tool);
+    }
+    const QStringList kDesigned{QStringLiteral("0,-1,349"), QStringLiteral("0,-1,424")};
+    TempDir dir;
+    const IniFile ini{dir.file(QStringLiteral("s.ini"))};
+    QWidget anchor;
+    QWidget tool;
+};
+
+TEST(Placement, AToolWindowOpensBesideItsAnchor)
+{
+    for (const QString& stored : {QString(), QStringLiteral("0,-1,349")}) {
+        ToolAndAnchor w;
+        w.open(stored);
+        const QRect anchor = w.anchor.frameGeometry();
+        const QRect tool = w.tool.frameGeometry();
+        EXPECT_FALSE(tool.intersects(anchor)) << text(tool) << " stored " << stored.toStdString();
+        EXPECT_EQ(tool.left(), anchor.right() + 1) << text(tool);
+        EXPECT_TRUE(inside(w.tool, kLeftScreen)) << text(tool);
+    }
+}
+
+TEST(Placement, AToolWindowKeepsAPlaceTheUserFixed)
+{
+    // Stored from an earlier run.
+    ToolAndAnchor stored;
+    stored.open(QStringLiteral("0,100,200"));
+    EXPECT_EQ(stored.tool.frameGeometry().topLeft(), QPoint(200, 100));
+
+    // Moved by the user in this run: it reopens there.
+    ToolAndAnchor moved;
+    moved.open({});
+    moved.tool.move(150, 120);
+    QTRY_COMPARE(moved.tool.frameGeometry().topLeft(), QPoint(150, 120));
+    moved.tool.hide();
+    showAndWait(moved.tool);
+    QTest::qWait(200);
+    EXPECT_EQ(moved.tool.frameGeometry().topLeft(), QPoint(150, 120));
+}
+
+TEST(Placement, ControlsLargerThanTheScreenScrollInAWindowThatFits)
+{
+    QMainWindow w;
+    auto* controls = new QWidget;
+    controls->setObjectName(QStringLiteral("controls"));
+    controls->setMinimumSize(1500, 1200);
+    w.setCentralWidget(controls);
+    w.move(20, 20);
+    PlaceOnScreen(&w);
+    showAndWait(w);
+    EXPECT_TRUE(inside(w, kLeftScreen)) << text(w.frameGeometry());
+    // Every control is still there, in a scrolled view.
+    auto* scroll = qobject_cast<QScrollArea*>(w.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), controls);
+    EXPECT_EQ(controls->minimumSize(), QSize(1500, 1200));
+    EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0);
 }
 
 TEST(Placement, DateFieldPopUpAtTheScreenEdgeShowsWhole)

@@ -347,7 +347,7 @@ TEST_F(BodyWindow, PositionIsKeptInTheSettings)
     window.move(200, 90);
     QWidget jupiter;
     jupiter.show();
-    window.setJupiterWindow(&jupiter);
+    QObject::connect(&window, &TPlanetForm::closed, &jupiter, &QWidget::close);
     window.findChild<QAction*>(QStringLiteral("Sulje1"))->trigger();
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(jupiter.isVisible());

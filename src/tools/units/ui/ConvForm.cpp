@@ -3,6 +3,7 @@
 #include "core/MessagePort.h"
 #include "core/ui/Named.h"
 #include "core/ui/WidgetPrint.h"
+#include "core/ui/WindowGeometry.h"
 #include "platform/ShellOpen.h"
 
 #include <QAction>
@@ -21,6 +22,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Conversions");
+// Room left for the window manager's frame.
+constexpr int kFrameAllowance = 16;
 
 // The input box names of the window's table.
 QString boxName(UnitFamily family)
@@ -94,14 +97,26 @@ TConvForm::TConvForm(QWidget* parent) : QMainWindow(parent)
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setSpacing(8);
-    // Two rows of four, in the order of the table.
+    // Two rows of four, in the order of the table; three or two to a row
+    // where the screen is too narrow for four.
     const QList<UnitFamilyInfo>& families = UnitFamilies();
     m_families.resize(families.size());
-    for (int i = 0; i < families.size(); ++i)
-        grid->addWidget(buildFamily(families[i], m_families[i]), i / 4, i % 4);
+    QList<QGroupBox*> boxes;
+    int widest = 0;
+    for (int i = 0; i < families.size(); ++i) {
+        boxes.append(buildFamily(families[i], m_families[i]));
+        widest = std::max(widest, boxes.last()->sizeHint().width());
+    }
+    const int room = PlacementArea(this).width() - kFrameAllowance - 16;
+    int columns = 4;
+    while (columns > 2 && columns * widest + (columns - 1) * grid->horizontalSpacing() > room)
+        --columns;
+    for (int i = 0; i < boxes.size(); ++i)
+        grid->addWidget(boxes[i], i / columns, i % columns);
     setCentralWidget(central);
 
     FormCreate();
+    PlaceOnScreen(this);
 }
 
 QGroupBox* TConvForm::buildFamily(const UnitFamilyInfo& info, FamilyControls& c)
