@@ -16,7 +16,6 @@
 #include "reminders/ui/CalForm.h"
 #include "reminders/ui/Edi3Form.h"
 #include "reminders/ui/MessForm.h"
-#include "reminders/ui/UniForm.h"
 #include "sky/SkyFolders.h"
 #include "sky/ui/AlmForm.h"
 #include "sky/ui/AlmanacForm.h"
@@ -210,7 +209,7 @@ void TiksuApplication::installHooks()
 
     // The launcher and its icon share the name "tiksuno3".
     m_notifier = std::make_unique<DesktopNotifier>(notificationBus(), QStringLiteral("Tiksuno3"), kAutostartName);
-    m_notifier->setEnabled(IniFile(SkySettingsPath()).readString(kMamSection, kDesktopNotifyKey, QStringLiteral("1")) !=
+    m_notifier->setEnabled(Settings().sky().readString(kMamSection, kDesktopNotifyKey, QStringLiteral("1")) !=
                            QStringLiteral("0"));
     DesktopNotifier* notifier = m_notifier.get();
     mess->setAlarmHook([notifier](const QString& text) { notifier->notify(QStringLiteral("Muistutus"), text); });
@@ -220,9 +219,7 @@ TEdi3Form* TiksuApplication::edi3Form()
 {
     if (m_edi3)
         return m_edi3.get();
-    m_uni = std::make_unique<TUniForm>();
     m_edi3 = std::make_unique<TEdi3Form>();
-    m_edi3->setScratchWindow(m_uni.get());
     TMamForm* mam = m_mam.get();
     TMessForm* mess = m_mess.get();
     TEdi3Form::Hooks editorHooks;

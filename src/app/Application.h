@@ -32,7 +32,6 @@ class TPlanetForm;
 class TSetForm;
 class TStarForm;
 class TTimeForm;
-class TUniForm;
 class TValKeyForm;
 class TVerForm;
 class TimeCorrection;
@@ -94,7 +93,6 @@ private:
     // after the sky window are made on first use and kept.
     std::unique_ptr<TMamForm> m_mam;
     std::unique_ptr<TMessForm> m_mess;
-    std::unique_ptr<TUniForm> m_uni;
     std::unique_ptr<TCalForm> m_cal;
     std::unique_ptr<TEdi3Form> m_edi3;
     std::unique_ptr<TOrbistoForm> m_orbisto;

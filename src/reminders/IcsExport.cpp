@@ -35,7 +35,7 @@ public:
     }
     void mail(const QString&) override {}
     // The correction is taken to succeed, so its reminder sounds.
-    bool timeCheck() override { return true; }
+    void timeCheck(TimeCheckDone done) override { done(*this, true); }
     void error(const QString& text) override { errors << text; }
 
     void clear()

@@ -1,14 +1,13 @@
 #include "sky/SkyFolders.h"
 
 #include "core/AtomicFile.h"
+#include "core/SettingsFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-QString g_skyFolder;
-
 QString withSlash(QString path)
 {
     if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
@@ -28,9 +27,10 @@ void copyWithoutOverwrite(const QString& from, const QString& to)
 }
 } // namespace
 
-QString SkySettingsFolder() { return g_skyFolder; }
-void SetSkySettingsFolder(const QString& folder) { g_skyFolder = withSlash(folder); }
-QString SkySettingsPath() { return g_skyFolder + QStringLiteral("settings.ini"); }
+// The run's settings files own the sky folder; these name it for the sky tools.
+QString SkySettingsFolder() { return Settings().skyFolder(); }
+void SetSkySettingsFolder(const QString& folder) { Settings().moveSkyFolder(withSlash(folder)); }
+QString SkySettingsPath() { return Settings().skyPath(); }
 
 QString NormalDataFolder(const QString& appDataRoot)
 {

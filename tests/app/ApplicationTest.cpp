@@ -388,6 +388,8 @@ TEST_F(Program, EggTimerOpensBelowTheClockAndCountsByItsSecond)
     ASSERT_NE(egg, nullptr);
     // Just below the clock window, which stands at the screen's right edge: moved left onto the screen.
     const QRect clock = app->mamForm()->frameGeometry();
+    // Its frame is known once the window is mapped, a moment after it is shown.
+    (void)QTest::qWaitFor([&] { return egg->screen()->availableGeometry().contains(egg->frameGeometry()); }, 2000);
     EXPECT_EQ(egg->y(), clock.y() + clock.height());
     EXPECT_TRUE(egg->screen()->availableGeometry().contains(egg->frameGeometry()));
 

@@ -16,7 +16,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 const char* const kSeenAt = "tiksuSeenAt";
@@ -113,13 +112,10 @@ QPoint framePosition(const QWidget* w)
 // yet differs between window managers, where the inside goes does not.
 void moveFrame(QWidget* w, const QPoint& to)
 {
-    if (w->objectName() == QStringLiteral("PlanetForm"))
-        fprintf(stderr, "DBG moveFrame %d,%d placed=%d created=%d vis=%d m=%d,%d pos=%d,%d\n", to.x(), to.y(), placedWindow(w) != nullptr, w->testAttribute(Qt::WA_WState_Created), w->isVisible(), marginsOf(w).left(), marginsOf(w).top(), w->pos().x(), w->pos().y());
     const QMargins m = marginsOf(w);
     const bool placed = placedWindow(w) != nullptr;
-    if (!placed && m.isNull() && decorated(w) && !w->testAttribute(Qt::WA_WState_Created)) {
-        // No frame known anywhere yet: a window not made yet takes the
-        // position as its frame's.
+    if (!placed && m.isNull() && decorated(w)) {
+        // No frame known anywhere yet: the position is taken as the frame's.
         w->move(to);
         w->setProperty(kInsideAt, QVariant());
         return;
@@ -246,8 +242,6 @@ private:
     // the program put it, inside the screen; then the window is the user's.
     void check()
     {
-        if (m_window->objectName() == QStringLiteral("PlanetForm"))
-            fprintf(stderr, "DBG check? placed=%d hpos=%d,%d size=%dx%d hm=%d,%d fp=%d,%d\n", placedWindow(m_window) != nullptr, m_window->windowHandle()->position().x(), m_window->windowHandle()->position().y(), m_window->width(), m_window->height(), m_window->windowHandle()->frameMargins().left(), m_window->windowHandle()->frameMargins().top(), framePosition(m_window).x(), framePosition(m_window).y());
         if (!m_checking || m_inCheck || !placedWindow(m_window))
             return;
         m_inCheck = true; // moving here sends move events

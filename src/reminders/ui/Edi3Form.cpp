@@ -51,8 +51,8 @@ TEdi3Form::TEdi3Form(QWidget* parent) : QMainWindow(parent)
 
 TEdi3Form::~TEdi3Form()
 {
-    if (m_ownsUni && m_uni)
-        delete m_uni.data();
+    // The scratch window is the editor's own.
+    delete m_uni.data();
 }
 
 TLook1Form* TEdi3Form::searchWindow() const { return m_look.data(); }
@@ -70,14 +70,6 @@ void TEdi3Form::setHooks(Hooks hooks)
 {
     m_hooks = std::move(hooks);
     mnCheck->setEnabled(bool(m_hooks.showTextEditor));
-}
-
-void TEdi3Form::setScratchWindow(TUniForm* window)
-{
-    if (m_ownsUni && m_uni)
-        delete m_uni.data();
-    m_uni = window;
-    m_ownsUni = false;
 }
 
 bool TEdi3Form::eventFilter(QObject* watched, QEvent* event)

@@ -48,7 +48,6 @@ public:
 
     void setHooks(Hooks hooks);
     // The scratch window that "&Näytä <tab>" fills; one of its own otherwise.
-    void setScratchWindow(TUniForm* window);
     // The current local time (tests set their own).
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
@@ -85,6 +84,13 @@ private:
     void FormCreate();
     void buildMenu();
     void buildPanel(QWidget* panel);
+    void setUpGrid();
+    void applyLastChoices();
+    void buildWhenRows(QWidget* panel);
+    void buildAlarmRows(QWidget* panel);
+    void buildMessageRows(QWidget* panel);
+    void buildButtons(QWidget* panel);
+    void connectPanel();
     void applyLayout(QWidget* panel);
     void LoadGrid();
     void clearGrid(int firstColumn, int lastColumn);
@@ -135,7 +141,6 @@ private:
     QString m_clipboard;
     QPointer<TLook1Form> m_look;
     QPointer<TUniForm> m_uni;
-    bool m_ownsUni = false;
 
     QTableWidget* StringGrid1 = nullptr;
     QLineEdit* edNro = nullptr;

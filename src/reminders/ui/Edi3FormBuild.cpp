@@ -40,6 +40,37 @@
 #include <QVBoxLayout>
 
 namespace {
+QLabel* PanelLabel(QWidget* panel, const QString& text, const char* name)
+{
+    auto* l = new QLabel(text, panel);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QPushButton* PanelButton(QWidget* panel, const QString& text, const char* name)
+{
+    auto* b = new QPushButton(text, panel);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QCheckBox* PanelCheck(QWidget* panel, const QString& text, const char* name)
+{
+    auto* c = new QCheckBox(text, panel);
+    c->setObjectName(QLatin1String(name));
+    return c;
+}
+
+QLineEdit* PanelEdit(QWidget* panel, const char* name)
+{
+    auto* e = new QLineEdit(panel);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+} // namespace
+
+namespace {
 const int kWidths96[kEditorColumns] = {25, 85, 40, 35, 80, 40, 0, 40, 180, 40};
 const char16_t* const kTitles[kEditorColumns] = {
     u"Nro", u"Päivä", u"Hälytysaika ", u"Kerrat", u"Ääni", u"Aika", u"Viesti tai ohjelma", u"Vuosi", u"Osoite", u""};
@@ -85,6 +116,33 @@ void TEdi3Form::FormCreate()
     setCentralWidget(central);
     buildPanel(panel);
 
+    setUpGrid();
+
+    if (m_highDpi)
+        setMinimumSize(923, 230);
+    else
+        setMinimumSize(790, 196);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        setMaximumSize(s->size());
+    resize(width, m_highDpi ? 600 : 480);
+    RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth);
+
+    LoadGrid();
+    cbxSound->addItems(SoundItems());
+    cbxSound->setCurrentText(QStringLiteral("bird.wav"));
+    DateTimePicker1->setDate(m_clock().date());
+    lbWeekday->setText(WeekdayName(DateTimePicker1->date()));
+    edAlarm->setText(m_defaultAlarm);
+
+    applyLastChoices();
+    kindChanged();
+    setListLineWidth(m_listLineWidth);
+    setListLineLimit(m_listLineLimit);
+    setYearEmailVisible(false, false);
+}
+
+void TEdi3Form::setUpGrid()
+{
     // The grid: a sky-blue title row, fixed row heights, cells changed only
     // through the edit fields and the "&Muuta" menu.
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -121,49 +179,33 @@ void TEdi3Form::FormCreate()
         if (!m_selecting)
             StringGrid1Click(row + 1);
     });
+}
 
-    if (m_highDpi)
-        setMinimumSize(923, 230);
-    else
-        setMinimumSize(790, 196);
-    if (const QScreen* s = QGuiApplication::primaryScreen())
-        setMaximumSize(s->size());
-    resize(width, m_highDpi ? 600 : 480);
-    RestoreWindowGeometry(this, ini, kMamSection, QStringLiteral("fEdi"), GeometryLayout::ConstTopLeftHeightWidth);
-
-    LoadGrid();
-    cbxSound->addItems(SoundItems());
-    cbxSound->setCurrentText(QStringLiteral("bird.wav"));
-    DateTimePicker1->setDate(m_clock().date());
-    lbWeekday->setText(WeekdayName(DateTimePicker1->date()));
-    edAlarm->setText(m_defaultAlarm);
-
+// The kind, day, repetitions and sound chosen last time.
+void TEdi3Form::applyLastChoices()
+{
     // An absent key keeps the designed choices.
-    if (m_lastChoices != QLatin1String("-1")) {
-        const LastChoices lc = ParseLastChoices(m_lastChoices);
-        switch (lc.kind) {
-        case LastChoices::Kind::DateOnce:
-        case LastChoices::Kind::DateYearly:
-            cbDate->setChecked(true);
-            cbEveryYear->setChecked(lc.kind == LastChoices::Kind::DateYearly);
-            break;
-        case LastChoices::Kind::Recurring:
-            cbRecurring->setChecked(true);
-            if (lc.recurrenceIndex >= 0 && lc.recurrenceIndex < cbxDay->count())
-                cbxDay->setCurrentIndex(lc.recurrenceIndex);
-            cbWholeDay->setChecked(lc.wholeDay);
-            break;
-        }
-        int count = 0;
-        if (ToIntStrict(lc.count, count))
-            edRepeat->setValue(count);
-        if (lc.soundIndex >= 0 && lc.soundIndex < cbxSound->count())
-            cbxSound->setCurrentIndex(lc.soundIndex);
+    if (m_lastChoices == QLatin1String("-1"))
+        return;
+    const LastChoices lc = ParseLastChoices(m_lastChoices);
+    switch (lc.kind) {
+    case LastChoices::Kind::DateOnce:
+    case LastChoices::Kind::DateYearly:
+        cbDate->setChecked(true);
+        cbEveryYear->setChecked(lc.kind == LastChoices::Kind::DateYearly);
+        break;
+    case LastChoices::Kind::Recurring:
+        cbRecurring->setChecked(true);
+        if (lc.recurrenceIndex >= 0 && lc.recurrenceIndex < cbxDay->count())
+            cbxDay->setCurrentIndex(lc.recurrenceIndex);
+        cbWholeDay->setChecked(lc.wholeDay);
+        break;
     }
-    kindChanged();
-    setListLineWidth(m_listLineWidth);
-    setListLineLimit(m_listLineLimit);
-    setYearEmailVisible(false, false);
+    int count = 0;
+    if (ToIntStrict(lc.count, count))
+        edRepeat->setValue(count);
+    if (lc.soundIndex >= 0 && lc.soundIndex < cbxSound->count())
+        cbxSound->setCurrentIndex(lc.soundIndex);
 }
 
 void TEdi3Form::buildMenu()
@@ -229,27 +271,20 @@ void TEdi3Form::buildMenu()
 
 void TEdi3Form::buildPanel(QWidget* panel)
 {
-    auto label = [panel](const QString& text, const char* name) {
-        auto* l = new QLabel(text, panel);
-        l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto button = [panel](const QString& text, const char* name) {
-        auto* b = new QPushButton(text, panel);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    auto check = [panel](const QString& text, const char* name) {
-        auto* c = new QCheckBox(text, panel);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    auto edit = [panel](const char* name) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    buildWhenRows(panel);
+    buildAlarmRows(panel);
+    buildMessageRows(panel);
+    buildButtons(panel);
+    applyLayout(panel);
+    connectPanel();
+}
+
+// The row number and when the reminder falls: a recurring day or a date.
+void TEdi3Form::buildWhenRows(QWidget* panel)
+{
+    auto label = [panel](const QString& text, const char* name) { return PanelLabel(panel, text, name); };
+    auto check = [panel](const QString& text, const char* name) { return PanelCheck(panel, text, name); };
+    auto edit = [panel](const char* name) { return PanelEdit(panel, name); };
 
     label(QStringLiteral("Nro"), "lbNro");
     edNro = edit("edNro");
@@ -281,6 +316,15 @@ void TEdi3Form::buildPanel(QWidget* panel)
     lbWeekday = label({}, "lbWeekday");
     cbEveryYear = check(QStringLiteral("Joka vuosi"), "cbEveryYear");
     cbEveryYear->setChecked(true);
+}
+
+// The alarm's time, its sound and repetitions, and the event's time.
+void TEdi3Form::buildAlarmRows(QWidget* panel)
+{
+    auto label = [panel](const QString& text, const char* name) { return PanelLabel(panel, text, name); };
+    auto button = [panel](const QString& text, const char* name) { return PanelButton(panel, text, name); };
+    auto check = [panel](const QString& text, const char* name) { return PanelCheck(panel, text, name); };
+    auto edit = [panel](const char* name) { return PanelEdit(panel, name); };
 
     label(QStringLiteral("Hälytys"), "lbAlarm");
     edAlarm = edit("edAlarm");
@@ -308,6 +352,14 @@ void TEdi3Form::buildPanel(QWidget* panel)
     label(QStringLiteral("Klo"), "lbEvent");
     edEvent = edit("edEvent");
     edEvent->setInputMask(QStringLiteral("00:00"));
+}
+
+// The text, the program it starts, the year and address, and the list's size.
+void TEdi3Form::buildMessageRows(QWidget* panel)
+{
+    auto label = [panel](const QString& text, const char* name) { return PanelLabel(panel, text, name); };
+    auto button = [panel](const QString& text, const char* name) { return PanelButton(panel, text, name); };
+    auto edit = [panel](const char* name) { return PanelEdit(panel, name); };
 
     label(QStringLiteral("Muistutus"), "lbMessage");
     edMessage = edit("edMessage");
@@ -327,6 +379,12 @@ void TEdi3Form::buildPanel(QWidget* panel)
     edLines = edit("edLines");
     label(QStringLiteral("rivejä"), "lbLines");
     label(QStringLiteral("reunakalenterissa"), "lbLines2");
+}
+
+// The buttons under the fields.
+void TEdi3Form::buildButtons(QWidget* panel)
+{
+    auto button = [panel](const QString& text, const char* name) { return PanelButton(panel, text, name); };
 
     btNew = button(QStringLiteral("&Uusi muistutus"), "btNew");
     btToGrid = button(QStringLiteral("&Ristikkoon"), "btToGrid");
@@ -337,9 +395,10 @@ void TEdi3Form::buildPanel(QWidget* panel)
     btSaveGrid->setToolTip(QStringLiteral("Tallenna ristikko tiedostoksi"));
     btClear = button(QStringLiteral("Tyhjennä kentät"), "btClear");
     btClear->setToolTip(QStringLiteral("Klo, Muistutus, Vuosi, S-postiosoite tyhjennetään"));
+}
 
-    applyLayout(panel);
-
+void TEdi3Form::connectPanel()
+{
     connect(kindGroup, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
         if (on)
             kindChanged();

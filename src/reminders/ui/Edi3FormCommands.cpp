@@ -77,10 +77,8 @@ void TEdi3Form::PasteClick()
 
 void TEdi3Form::ShowTabsClick()
 {
-    if (!m_uni) {
+    if (!m_uni)
         m_uni = new TUniForm;
-        m_ownsUni = true;
-    }
     const QStringList shown = TabShownLines(ReadTextLines(EditorFilePath(DataFolder())));
     for (const QString& line : shown)
         m_uni->memo()->appendPlainText(line);

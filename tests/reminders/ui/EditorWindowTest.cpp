@@ -497,9 +497,10 @@ TEST_F(EditorWindow, ShowTabsAppendsTheFileToTheScratchWindow)
 {
     writeFile({QStringLiteral("46200\t0800\tMaanantai"), QString(), QStringLiteral("46100\t\tTiistai")});
     auto e = openEditor();
-    TUniForm uni;
+    // The scratch window keeps what it held: the file's lines come after.
+    trigger(*e, "mnShowTabs");
+    TUniForm& uni = *e->scratchWindow();
     uni.setLines({QStringLiteral("vanha rivi")});
-    e->setScratchWindow(&uni);
     trigger(*e, "mnShowTabs");
     EXPECT_TRUE(uni.isVisible());
     EXPECT_EQ(uni.lines(),

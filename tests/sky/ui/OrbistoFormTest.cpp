@@ -396,20 +396,25 @@ TEST_F(OrbistoWindow, HelpAndLinksThatCannotBeOpenedAreTold)
     ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); }));
     EXPECT_EQ(messages.texts(), QStringList{QStringLiteral(" Tiedosto puuttuu tai sitä ei voi aukaistaOrbisto.html")});
 
+    // The maker's links are there only when the build sets them.
     TMaboutBox box;
+    QStringList wanted;
     for (const char* name : {"lbWeb", "lbMail"}) {
-        messages.clear();
         auto* link = box.findChild<QLabel*>(QString::fromLatin1(name));
         ASSERT_TRUE(link) << name;
+        if (link->isHidden())
+            continue;
+        messages.clear();
         const QString href = link->text().section(QLatin1Char('"'), 1, 1);
+        wanted << href;
         emit link->linkActivated(href);
         ASSERT_TRUE(testsupport::WaitUntil([&] { return !messages.texts().isEmpty(); })) << name;
         EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("Ei voida nyt aukaista")}) << name;
     }
+    EXPECT_EQ(wanted.size(), int(!TMaboutBox::webAddress().isEmpty()) + int(!TMaboutBox::mailAddress().isEmpty()));
     const QStringList opened = opener.opened();
-    ASSERT_EQ(opened.size(), 3);
-    EXPECT_EQ(opened.at(1), TMaboutBox::webAddress());
-    EXPECT_EQ(opened.at(2), QStringLiteral("mailto:") + TMaboutBox::mailAddress());
+    ASSERT_EQ(opened.size(), 1 + wanted.size());
+    EXPECT_EQ(opened.mid(1), wanted);
 }
 
 TEST_F(OrbistoWindow, AboutBoxTellsTheSourceOfTheFormulasAndIsDestroyedWhenClosed)

@@ -35,8 +35,6 @@ const QString kRefreshCaption = QStringLiteral("Päivitetty:");
 // The longest text a rate or sum box holds: ten characters.
 const QString kBoxSample = QStringLiteral("0000000000");
 
-QPointer<TAvboutBox> g_helpBox;
-
 // The left panel's picture: a stack of coins and a note.
 QPixmap rahixPicture()
 {
@@ -88,9 +86,10 @@ TValKeyForm::TValKeyForm(RatesService* rates, QWidget* parent)
     connectRates();
 }
 
-TValKeyForm::~TValKeyForm() = default;
+// The help box goes with the window that opened it.
+TValKeyForm::~TValKeyForm() { delete m_helpBox.data(); }
 
-TAvboutBox* TValKeyForm::helpBox() { return g_helpBox; }
+TAvboutBox* TValKeyForm::helpBox() const { return m_helpBox; }
 
 TLoadForm* TValKeyForm::loadForm() const { return m_load; }
 
@@ -408,11 +407,11 @@ void TValKeyForm::Reset1Click() { m_rates->setUrl(DefaultRatesUrl()); }
 
 void TValKeyForm::Help1Click()
 {
-    if (!g_helpBox)
-        g_helpBox = new TAvboutBox;
-    g_helpBox->show();
-    g_helpBox->raise();
-    g_helpBox->activateWindow();
+    if (!m_helpBox)
+        m_helpBox = new TAvboutBox;
+    m_helpBox->show();
+    m_helpBox->raise();
+    m_helpBox->activateWindow();
 }
 
 void TValKeyForm::Close1Click() { close(); }

@@ -49,7 +49,7 @@ public:
     // The download window while it exists.
     TLoadForm* loadForm() const;
     // The help box while it is open.
-    static TAvboutBox* helpBox();
+    TAvboutBox* helpBox() const;
     QString statusText() const;
 
     // Today's date for "Show" and "&Tallenna"; tests give their own.
@@ -78,6 +78,7 @@ private:
     RatesService* m_rates;
     std::function<QDate()> m_today;
     QPointer<TLoadForm> m_load;
+    QPointer<TAvboutBox> m_helpBox;
     bool m_shown = false;
 
     QWidget* m_content = nullptr; // every control; the window shows as much as its size allows

@@ -45,6 +45,28 @@ TTimeForm::TTimeForm(TimeCorrection& service, QWidget* parent)
     mnuClose = menuBar()->addAction(QStringLiteral("&Sulje"));
     mnuClose->setObjectName(QStringLiteral("mnuClose"));
 
+    setCentralWidget(buildControls());
+    buildStatusBar();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1000);
+
+    connect(btnGetTime, &QPushButton::clicked, this, [this] { btnGetTimeClick(); });
+    connect(btnSetClock, &QPushButton::clicked, this, [this] { btnSetClockClick(); });
+    connect(mnuClose, &QAction::triggered, this, [this] { mnuCloseClick(); });
+    CloseOnEscape(this, [this] { mnuCloseClick(); });
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+
+    FormCreate();
+    // Connected last: setting the stored host is not a change by the user.
+    connect(cbxHost, &QComboBox::currentTextChanged, this, [this] { cbxHostChange(); });
+}
+
+TTimeForm::~TTimeForm() = default;
+
+// The host and port, the reading and the PC's time, one row each.
+QWidget* TTimeForm::buildControls()
+{
     auto* central = new QWidget(this);
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -112,9 +134,11 @@ TTimeForm::TTimeForm(TimeCorrection& service, QWidget* parent)
     edConnected = new QLineEdit(QStringLiteral("0"), central);
     edConnected->setObjectName(QStringLiteral("edConnected"));
     edConnected->setVisible(false);
+    return central;
+}
 
-    setCentralWidget(central);
-
+void TTimeForm::buildStatusBar()
+{
     StatusPanel1 = new QLabel(this);
     StatusPanel1->setObjectName(QStringLiteral("StatusPanel1"));
     StatusPanel2 = new QLabel(this);
@@ -129,22 +153,7 @@ TTimeForm::TTimeForm(TimeCorrection& service, QWidget* parent)
         statusBar()->addWidget(panel);
     }
     statusBar()->setSizeGripEnabled(false);
-
-    Timer1 = new QTimer(this);
-    Timer1->setInterval(1000);
-
-    connect(btnGetTime, &QPushButton::clicked, this, [this] { btnGetTimeClick(); });
-    connect(btnSetClock, &QPushButton::clicked, this, [this] { btnSetClockClick(); });
-    connect(mnuClose, &QAction::triggered, this, [this] { mnuCloseClick(); });
-    CloseOnEscape(this, [this] { mnuCloseClick(); });
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-
-    FormCreate();
-    // Connected last: setting the stored host is not a change by the user.
-    connect(cbxHost, &QComboBox::currentTextChanged, this, [this] { cbxHostChange(); });
 }
-
-TTimeForm::~TTimeForm() = default;
 
 QString TTimeForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
 

@@ -46,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* buildControls();
+    void buildStatusBar();
     void FormCreate();
     void ClearForm();
     void setPanel(int index, const QString& text);

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+
+#include <algorithm>
 #include <QTreeWidget>
 
 using testsupport::TempDir;
@@ -50,8 +52,6 @@ protected:
     void SetUp() override { SetDataFolder(m_dir.path()); }
     void TearDown() override
     {
-        if (TAvboutBox* help = TValKeyForm::helpBox())
-            delete help;
         delete m_form.data();
         m_rates.reset();
         SetDataFolder(QString());
@@ -647,13 +647,19 @@ TEST_F(ValKeyFormTest, SizeToggleShowsTheFirstRowsOrEveryControl)
 
     form.findChild<QAction*>(QStringLiteral("Size1"))->trigger();
     const QSize large = dense ? QSize(995, 680) : QSize(805, 550);
-    EXPECT_GE(form.width(), large.width());
-    EXPECT_GE(form.height(), large.height());
+    const QRect screen = form.screen()->availableGeometry();
+    EXPECT_GE(form.frameGeometry().width(), std::min(large.width(), screen.width()));
+    EXPECT_GE(form.frameGeometry().height(), std::min(large.height(), screen.height()));
+    EXPECT_TRUE(screen.contains(form.frameGeometry()));
+    // Every control shows where the screen has room for the design; on a
+    // smaller screen the window keeps within it, cutting its right edge.
+    const bool room = large.width() <= screen.width() && large.height() <= screen.height();
     for (QWidget* w : {static_cast<QWidget*>(button("SKK")), static_cast<QWidget*>(button("THB")),
                        static_cast<QWidget*>(child<QLineEdit>(SumBoxName(CurrencyIndex(QStringLiteral("GDR"))))),
                        static_cast<QWidget*>(child<QLineEdit>(QStringLiteral("edUrl"))),
                        static_cast<QWidget*>(child<QCheckBox>(QStringLiteral("cbUpdate")))})
-        EXPECT_TRUE(shows(w)) << w->objectName().toStdString();
+        EXPECT_TRUE(shows(w) || !room) << w->objectName().toStdString();
+    EXPECT_TRUE(shows(button("SKK")));
 
     form.findChild<QAction*>(QStringLiteral("Size1"))->trigger();
     expectSmall(dense ? QSize(412, 232) : QSize(345, 184));
@@ -663,13 +669,13 @@ TEST_F(ValKeyFormTest, HelpBoxIsOneModalBoxInTwoLanguages)
 {
     open();
     m_form->findChild<QAction*>(QStringLiteral("Help1"))->trigger();
-    QPointer<TAvboutBox> help = TValKeyForm::helpBox();
+    QPointer<TAvboutBox> help = m_form->helpBox();
     ASSERT_NE(help, nullptr);
     EXPECT_TRUE(help->isVisible());
     EXPECT_TRUE(help->isModal());
     EXPECT_EQ(help->windowTitle(), QStringLiteral("Info"));
     m_form->Help1Click();
-    EXPECT_EQ(TValKeyForm::helpBox(), help.data()); // one box
+    EXPECT_EQ(m_form->helpBox(), help.data()); // one box
 
     const auto panelText = [&](const char* name) {
         return help->findChild<QLabel*>(QString::fromLatin1(name))->text().split(QLatin1Char('\n'));
@@ -690,7 +696,7 @@ TEST_F(ValKeyFormTest, HelpBoxIsOneModalBoxInTwoLanguages)
 
     QTest::mouseClick(help->findChild<QPushButton*>(QStringLiteral("EnglishPanelOK")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return help.isNull(); }, kWaitMs)); // destroyed on close
-    EXPECT_EQ(TValKeyForm::helpBox(), nullptr);
+    EXPECT_EQ(m_form->helpBox(), nullptr);
 }
 
 } // namespace

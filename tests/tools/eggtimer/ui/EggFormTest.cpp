@@ -324,6 +324,8 @@ TEST_F(EggWindow, BelowAClockWindowAtTheScreensEdgeItStaysOnTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QRect clockWindow(screen.right() - 115, screen.top(), 116, 205);
     form->showEgg(clockWindow);
+    // Its frame is known once the window is mapped, a moment after it is shown.
+    (void)QTest::qWaitFor([&] { return screen.contains(form->frameGeometry()); }, 2000);
     EXPECT_EQ(form->y(), clockWindow.bottom() + 1);
     EXPECT_EQ(form->frameGeometry().right(), screen.right());
     EXPECT_TRUE(screen.contains(form->frameGeometry()));
