@@ -71,8 +71,7 @@ QString HttpFailureText(const HttpResult& result)
     return {};
 }
 
-HttpClient::HttpClient(QNetworkAccessManager* network, QObject* parent)
-    : QObject(parent), m_network(network)
+HttpClient::HttpClient(QNetworkAccessManager* network, QObject* parent) : QObject(parent), m_network(network)
 {
     m_silence.setSingleShot(true);
     m_deadline.setSingleShot(true);

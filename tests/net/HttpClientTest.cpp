@@ -25,7 +25,7 @@ struct Transfer {
 
 // One transfer to its end through the event loop; `onProgress` may act on the client.
 Transfer fetch(HttpClient& client, const QString& url, const HttpLimits& limits, const QString& target = {},
-          const std::function<void(HttpClient&, qint64)>& onProgress = {})
+               const std::function<void(HttpClient&, qint64)>& onProgress = {})
 {
     Transfer run;
     QObject context;
@@ -130,8 +130,7 @@ TEST(HttpClient, EveryFailureEndsTheTransferWithItsReason)
         {"announced too large", announced.url(QStringLiteral("/k")), small, HttpFailure::TooLarge, 0,
          "liian suuri vastaus"},
         {"endless answer", endless.url(QStringLiteral("/k")), small, HttpFailure::TooLarge, 0, "liian suuri vastaus"},
-        {"connection cut short", cut.url(QStringLiteral("/k")), HttpLimits{}, HttpFailure::Broken, 0,
-         "yhteys katkesi"},
+        {"connection cut short", cut.url(QStringLiteral("/k")), HttpLimits{}, HttpFailure::Broken, 0, "yhteys katkesi"},
         {"refused connection", QStringLiteral("http://127.0.0.1:%1/k").arg(closed), HttpLimits{},
          HttpFailure::NoConnection, 0, "ei yhteyttä"},
         {"no scheme", QStringLiteral("www.pankki.example/kurssit"), HttpLimits{}, HttpFailure::BadAddress, 0,
@@ -161,12 +160,13 @@ TEST(HttpClient, CancelEndsAtOnceAndTheServerSeesTheClientGo)
     RawHttpServer server("HTTP/1.0 200 OK\r\n\r\n" + page(3000), RawHttpServer::Mode::AnswerAndHold);
     HttpClient client;
     bool cancelled = false;
-    const Transfer run = fetch(client, server.url(QStringLiteral("/k")), HttpLimits{}, {}, [&](HttpClient& c, qint64 got) {
-        if (got == 3000 && !cancelled) {
-            cancelled = true;
-            c.cancel();
-        }
-    });
+    const Transfer run =
+        fetch(client, server.url(QStringLiteral("/k")), HttpLimits{}, {}, [&](HttpClient& c, qint64 got) {
+            if (got == 3000 && !cancelled) {
+                cancelled = true;
+                c.cancel();
+            }
+        });
     ASSERT_TRUE(run.ended);
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(run.result.failure, HttpFailure::Cancelled);
@@ -209,7 +209,8 @@ TEST(HttpClient, DownloadReplacesTheFileOnlyWithAWholeAnswer)
     TempDir dir;
     HttpClient client;
     const int asked = good.connections();
-    const Transfer run = fetch(client, good.url(QStringLiteral("/f")), HttpLimits{}, dir.file(QStringLiteral("ei/ole/x")));
+    const Transfer run =
+        fetch(client, good.url(QStringLiteral("/f")), HttpLimits{}, dir.file(QStringLiteral("ei/ole/x")));
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.result.failure, HttpFailure::WriteFailed);
     EXPECT_EQ(good.connections(), asked);

@@ -170,7 +170,8 @@ void walkTiksuno3(Walk& walk, TiksuApplication& tiksu, const QString& work)
                   {body})
                  .beside(orbisto));
     walk.closeKept({orbisto});
-    walk.run(open(name("Orbisto > Tunnistus"), click(orbisto, name("Identify")), {name("IdentifyForm")}).beside(orbisto));
+    walk.run(
+        open(name("Orbisto > Tunnistus"), click(orbisto, name("Identify")), {name("IdentifyForm")}).beside(orbisto));
     walk.run(open(name("Orbisto > Almanakka"), click(orbisto, name("Almanac")), {name("AlmanacForm")}).beside(orbisto));
     walk.run(open(name("Orbisto > Tietoja > Ohjelma"), trigger(orbisto, name("Ohjelma1")), {name("MaboutBox")})
                  .inItsOwnLoop());
@@ -198,10 +199,11 @@ void walkTiksuno3(Walk& walk, TiksuApplication& tiksu, const QString& work)
                       picker->setDate(picker->date().addDays(1));
                   },
                   {name("CalForm")}));
-    walk.run(open(name("viikko"), [clock] { QTest::mouseClick(clock->face().lbDay, Qt::LeftButton); },
-                  {name("CalForm")}));
+    walk.run(
+        open(name("viikko"), [clock] { QTest::mouseClick(clock->face().lbDay, Qt::LeftButton); }, {name("CalForm")}));
     // An alarm's text shows the notification window.
-    walk.run(open(name("ilmoitus"), [&tiksu] { tiksu.messForm()->PostNotice(QStringLiteral("Kävely")); }, {name("MessForm")}));
+    walk.run(open(name("ilmoitus"), [&tiksu] { tiksu.messForm()->PostNotice(QStringLiteral("Kävely")); },
+                  {name("MessForm")}));
 }
 
 // Two starts one after the other on the same home, each a process of its

@@ -37,7 +37,10 @@ void pause(int ms)
     loop.exec();
 }
 
-QString text(const QRect& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+QString text(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
 
 void say(const QString& line) { std::fprintf(stdout, "%s\n", qPrintable(line)), std::fflush(stdout); }
 

@@ -9,10 +9,10 @@
 // One window of the X server's tree as `xwininfo -root -tree` lists it.
 struct XTreeWindow {
     quint64 id = 0;
-    int indent = 0;     // the listing's indent: deeper windows are indented more
-    int parent = -1;    // index of the parent window in the list; -1 for a child of the root
-    QString name;       // WM_NAME as listed, empty when the window has none
-    QRect rect;         // absolute, inside the window's border
+    int indent = 0;  // the listing's indent: deeper windows are indented more
+    int parent = -1; // index of the parent window in the list; -1 for a child of the root
+    QString name;    // WM_NAME as listed, empty when the window has none
+    QRect rect;      // absolute, inside the window's border
 };
 
 // The X server's windows read from outside the program, so that a window's

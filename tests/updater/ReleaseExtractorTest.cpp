@@ -255,7 +255,8 @@ TEST(ReleaseExtractor, AnArchiveThatDoesNotReadWholeUnpacksNothing)
         const auto before = FolderTree(target);
         for (const bool fromBytes : {false, true}) {
             ReleaseExtractor extractor(target);
-            const bool opened = fromBytes ? extractor.openBytes(bytes) : extractor.open(dir.file(QStringLiteral("r.zip")));
+            const bool opened =
+                fromBytes ? extractor.openBytes(bytes) : extractor.open(dir.file(QStringLiteral("r.zip")));
             EXPECT_FALSE(opened) << fromBytes;
             EXPECT_FALSE(extractor.openError().isEmpty());
             EXPECT_TRUE(extractor.atEnd());

@@ -297,7 +297,8 @@ std::optional<QPoint> besidePlace(QWidget* window, const QRect& frame, const QRe
         return std::nullopt;
     const QRect anchorFrame(framePosition(anchor), anchor->size().grownBy(marginsOf(anchor)));
     // A window the program places for the first time starts level with the anchor.
-    const QRect from = window->testAttribute(Qt::WA_Moved) ? frame : frame.translated(0, anchorFrame.top() - frame.top());
+    const QRect from =
+        window->testAttribute(Qt::WA_Moved) ? frame : frame.translated(0, anchorFrame.top() - frame.top());
     return BesidePlace(from, anchorFrame, area).topLeft();
 }
 } // namespace

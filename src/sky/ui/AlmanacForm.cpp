@@ -7,9 +7,9 @@
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
-#include "sky/ObservingPlace.h"
 #include "platform/ShellOpen.h"
 #include "sky/AlmanacPrint.h"
+#include "sky/ObservingPlace.h"
 #include "sky/SkyContext.h"
 
 #include <QApplication>

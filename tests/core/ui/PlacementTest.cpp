@@ -9,9 +9,9 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>

@@ -87,10 +87,12 @@ TEST(RatesCommand, FailuresGoToStandardErrorWithTheirExitCodes)
         {{QStringLiteral("--url"), missing.url(QStringLiteral("/k"))},
          1,
          QStringLiteral("Kursseja ei päivitetty: palvelin vastasi 404")},
-        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"), QStringLiteral("2")},
+        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"),
+          QStringLiteral("2")},
          1,
          QStringLiteral("Kursseja ei päivitetty: aikakatkaisu")},
-        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"), QStringLiteral("0")},
+        {{QStringLiteral("--url"), trickle.url(QStringLiteral("/k")), QStringLiteral("--deadline"),
+          QStringLiteral("0")},
          2,
          QStringLiteral("Aikaraja ei kelpaa: 0")},
         {{}, 2, QStringLiteral("Anna kurssisivun osoite: tiksu rates --url OSOITE")},
@@ -141,7 +143,7 @@ TEST(MoneyCommand, PrintsTheFortySevenSumsOrRefusesTheAmount)
         const char* err;
     } rows[] = {
         {"-12.5", "GBP", "EUR\t-0.12", 0, ""}, // -12.5 cents, ties to even
-        {"12,5", "EUR", "EUR\t12.50", 0, ""}, // a decimal comma, as a Finnish user types it
+        {"12,5", "EUR", "EUR\t12.50", 0, ""},  // a decimal comma, as a Finnish user types it
         {"100", "FIM", "EUR\t16.82", 0, ""},
         {"1000000", "GBP", "EUR\t10000.00", 0, ""},
         {"2000000", "USD", "", 2, "Liian iso luku"},

@@ -176,14 +176,16 @@ TEST(Conversion, ASumThatCannotBeShownIsTooLarge)
         {"100", "USD", rateBoxes({{"EUR", "1"}, {"USD", "1e-300"}})},
     };
     for (const auto& row : rows) {
-        for (const ConversionOutcome& out : {ChangeAmount(QString::fromLatin1(row.amount), idx(row.base), row.rates),
-                                             ChooseCurrency(idx(row.base), QString::fromLatin1(row.amount), row.rates)}) {
+        for (const ConversionOutcome& out :
+             {ChangeAmount(QString::fromLatin1(row.amount), idx(row.base), row.rates),
+              ChooseCurrency(idx(row.base), QString::fromLatin1(row.amount), row.rates)}) {
             EXPECT_EQ(out.message, QStringLiteral("Liian iso luku")) << row.amount << " " << row.base;
             EXPECT_FALSE(out.sums) << row.amount << " " << row.base;
         }
     }
     // The largest sum a box shows still shows, cut to its ten characters.
-    const ConversionOutcome big = ChangeAmount(QStringLiteral("1"), idx("EUR"), rateBoxes({{"EUR", "1"}, {"JPY", "9e16"}}));
+    const ConversionOutcome big =
+        ChangeAmount(QStringLiteral("1"), idx("EUR"), rateBoxes({{"EUR", "1"}, {"JPY", "9e16"}}));
     EXPECT_TRUE(big.message.isEmpty());
     EXPECT_EQ(sumOf(big.sums, "JPY"), QStringLiteral("9000000000"));
 }

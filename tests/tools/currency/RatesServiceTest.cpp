@@ -185,31 +185,65 @@ TEST(RatesService, AFailedDownloadKeepsTheLastGoodPageAndSaysWhy)
         QString detail; // empty: the state
         QString status;
     } rows[] = {
-        {"not found", notFound.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Failed,
-         QStringLiteral("Virhe: palvelin vastasi 404"), {},
+        {"not found",
+         notFound.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: palvelin vastasi 404"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: palvelin vastasi 404")},
-        {"redirect loop", loop.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Failed,
-         QStringLiteral("Virhe: liikaa uudelleenohjauksia"), {},
+        {"redirect loop",
+         loop.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: liikaa uudelleenohjauksia"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: liikaa uudelleenohjauksia")},
-        {"broken xml", broken.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Refused,
-         QStringLiteral("Virhe: kurssisivu on viallinen"), {},
+        {"broken xml",
+         broken.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Refused,
+         QStringLiteral("Virhe: kurssisivu on viallinen"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: kurssisivu on viallinen")},
-        {"no rates", noRates.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Refused,
-         QStringLiteral("Virhe: sivulla ei ollut kursseja"), {},
+        {"no rates",
+         noRates.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Refused,
+         QStringLiteral("Virhe: sivulla ei ollut kursseja"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: sivulla ei ollut kursseja")},
-        {"a negative rate", negative.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Refused,
-         QStringLiteral("Virhe: sivulla on kelvoton kurssi USD -1,5"), {},
+        {"a negative rate",
+         negative.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Refused,
+         QStringLiteral("Virhe: sivulla on kelvoton kurssi USD -1,5"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: sivulla on kelvoton kurssi USD -1,5")},
-        {"too large", endless.url(QStringLiteral("/k")), 0, RatesFetchEnd::How::Failed,
-         QStringLiteral("Virhe: liian suuri vastaus"), {},
+        {"too large",
+         endless.url(QStringLiteral("/k")),
+         0,
+         RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: liian suuri vastaus"),
+         {},
          QStringLiteral("Kursseja ei päivitetty: liian suuri vastaus")},
-        {"silence", silent.url(QStringLiteral("/k")), 300, RatesFetchEnd::How::Failed,
-         QStringLiteral("Virhe: aikakatkaisu"), {}, QStringLiteral("Kursseja ei päivitetty: aikakatkaisu")},
-        {"refused connection", QStringLiteral("http://127.0.0.1:%1/k").arg(closed), 0,
-         RatesFetchEnd::How::Failed, QStringLiteral("Virhe: ei yhteyttä"),
-         QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(closed), QStringLiteral("Kursseja ei päivitetty: ei yhteyttä")},
-        {"no address", QStringLiteral("www.pankki.example/kurssit"), 0, RatesFetchEnd::How::Failed,
-         QStringLiteral("Virhe: osoite ei kelpaa"), {}, QStringLiteral("Kursseja ei päivitetty: osoite ei kelpaa")},
+        {"silence",
+         silent.url(QStringLiteral("/k")),
+         300,
+         RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: aikakatkaisu"),
+         {},
+         QStringLiteral("Kursseja ei päivitetty: aikakatkaisu")},
+        {"refused connection", QStringLiteral("http://127.0.0.1:%1/k").arg(closed), 0, RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: ei yhteyttä"), QStringLiteral("Ei yhteyttä 127.0.0.1:%1").arg(closed),
+         QStringLiteral("Kursseja ei päivitetty: ei yhteyttä")},
+        {"no address",
+         QStringLiteral("www.pankki.example/kurssit"),
+         0,
+         RatesFetchEnd::How::Failed,
+         QStringLiteral("Virhe: osoite ei kelpaa"),
+         {},
+         QStringLiteral("Kursseja ei päivitetty: osoite ei kelpaa")},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -388,8 +422,8 @@ TEST(DownloadRows, FollowADownloadToItsEnd)
     });
     QObject::connect(&rates, &RatesService::fetchFinished, &context, [&](const RatesFetchEnd& end) {
         bool final = false;
-        const DownloadRows::Reaction r =
-            rows.updateDownloadRow(QStringLiteral("Valuta.txt"), end.state, QString::number(end.bytes), end.detail, &final);
+        const DownloadRows::Reaction r = rows.updateDownloadRow(QStringLiteral("Valuta.txt"), end.state,
+                                                                QString::number(end.bytes), end.detail, &final);
         EXPECT_FALSE(r.cancelEnabled);
         finals += final ? 1 : 0;
     });
@@ -401,8 +435,8 @@ TEST(DownloadRows, FollowADownloadToItsEnd)
     ASSERT_TRUE(fetch(rates).ended);
     EXPECT_EQ(finals, 1);
     EXPECT_FALSE(shownBytes.isEmpty());
-    EXPECT_EQ(rows.rows().first().subItems, (QStringList{QStringLiteral("Valmis"), shownBytes.last(),
-                                                         QStringLiteral("Valmis")}));
+    EXPECT_EQ(rows.rows().first().subItems,
+              (QStringList{QStringLiteral("Valmis"), shownBytes.last(), QStringLiteral("Valmis")}));
 
     // A new "&Kurssit" reuses the row and starts it over.
     EXPECT_EQ(rows.startDownload(QStringLiteral("Valuta.txt")), 0);

@@ -250,7 +250,8 @@ void TValKeyForm::buildMenu()
 void TValKeyForm::connectRates()
 {
     for (int i = 0; i < kCurrencyCount; ++i)
-        connect(m_rateBoxes[i], &QLineEdit::textChanged, this, [this, i](const QString& text) { m_rates->setRate(i, text); });
+        connect(m_rateBoxes[i], &QLineEdit::textChanged, this,
+                [this, i](const QString& text) { m_rates->setRate(i, text); });
     connect(edUrl, &QLineEdit::textChanged, m_rates, &RatesService::setUrl);
     connect(cbUpdate, &QCheckBox::toggled, m_rates, &RatesService::setUpdateOnOpen);
     connect(m_rates, &RatesService::ratesChanged, this, &TValKeyForm::showRates);

@@ -25,8 +25,8 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <algorithm>
 #include <QTreeWidget>
+#include <algorithm>
 
 using testsupport::TempDir;
 
@@ -139,8 +139,8 @@ protected:
     }
     bool waitForRowEnd() const
     {
-        return QTest::qWaitFor(
-            [&] { return !rowState().isEmpty() && rowState() != QStringLiteral("Lataus"); }, kWaitMs);
+        return QTest::qWaitFor([&] { return !rowState().isEmpty() && rowState() != QStringLiteral("Lataus"); },
+                               kWaitMs);
     }
 
     TempDir m_dir;
@@ -194,7 +194,7 @@ TEST_F(ValKeyFormTest, OpensWithTheStoredRatesAndEveryControl)
     EXPECT_EQ(refresh->cursor().shape(), Qt::PointingHandCursor);
     auto* update = child<QCheckBox>(QStringLiteral("cbUpdate"));
     EXPECT_EQ(update->text(), QStringLiteral("&Päivitys käynnistettäessä"));
-    EXPECT_FALSE(update->isChecked()); // as the file says
+    EXPECT_FALSE(update->isChecked());   // as the file says
     EXPECT_EQ(form.loadForm(), nullptr); // so nothing is fetched
     EXPECT_EQ(text("lbUrl"), QStringLiteral("Url:"));
 }
@@ -407,7 +407,8 @@ TEST_F(ValKeyFormTest, EveryFailureSaysWhatHappened)
         EXPECT_TRUE(m_form->statusText().isEmpty()) << "the earlier download's status no longer holds";
         ASSERT_TRUE(waitForRowEnd());
         EXPECT_EQ(rowState(), QString::fromUtf8(row.state));
-        EXPECT_EQ(m_form->statusText(), QStringLiteral("Kursseja ei päivitetty: ") + QString::fromUtf8(row.state).mid(7));
+        EXPECT_EQ(m_form->statusText(),
+                  QStringLiteral("Kursseja ei päivitetty: ") + QString::fromUtf8(row.state).mid(7));
         EXPECT_EQ(text("lbRefresh"), QStringLiteral("Päivitetty:"));
         EXPECT_EQ(text("lbDate"), QStringLiteral("14.12.2006"));
         EXPECT_EQ(rateBox("USD")->text(), usd);

@@ -1,5 +1,5 @@
-#include "sky/ui/MaboutBox.h"
 #include "tools/version/ui/AboutBox.h"
+#include "sky/ui/MaboutBox.h"
 
 #include "core/MessagePort.h"
 #include "support/RecordingOpener.h"
