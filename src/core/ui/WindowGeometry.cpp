@@ -191,8 +191,15 @@ public:
             break;
         case QEvent::Move:
         case QEvent::Resize:
-            if (m_checking)
+            if (m_checking) {
                 check();
+            } else if (event->type() == QEvent::Resize && !m_inCheck && m_window->isVisible() &&
+                       placedWindow(m_window)) {
+                // A window whose controls grow after it was placed stays on the screen.
+                m_inCheck = true;
+                KeepOnScreen(m_window);
+                m_inCheck = false;
+            }
             remember();
             break;
         case QEvent::Close:
