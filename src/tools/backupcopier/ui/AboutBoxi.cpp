@@ -3,14 +3,16 @@
 #include "core/MessagePort.h"
 #include "core/ui/Named.h"
 #include "platform/ShellOpen.h"
+#include "tools/version/AboutInfo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-QString TAboutBoxi::webAddress() { return QStringLiteral("https://tiksuno3.example.org/"); }
-QString TAboutBoxi::mailAddress() { return QStringLiteral("tiksuno3@example.org"); }
+// The maker's contact as the build sets it; a build that sets none shows none.
+QString TAboutBoxi::webAddress() { return MakerWebAddress(); }
+QString TAboutBoxi::mailAddress() { return MakerMailAddress(); }
 
 TAboutBoxi::TAboutBoxi(QWidget* parent) : QDialog(parent)
 {
@@ -42,6 +44,8 @@ TAboutBoxi::TAboutBoxi(QWidget* parent) : QDialog(parent)
     };
     lbMail = contact("lbMail", mailAddress(), QStringLiteral("mailto:") + mailAddress());
     lbWeb = contact("lbWeb", webAddress(), webAddress());
+    lbMail->setVisible(!mailAddress().isEmpty());
+    lbWeb->setVisible(!webAddress().isEmpty());
 
     auto* ok = Named(new QPushButton(QStringLiteral("OK")), "OKButton");
     ok->setDefault(true);

@@ -425,8 +425,14 @@ TEST_F(MeterFormTest, AboutBoxNamesTheProgramAndItsContacts)
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Ohjelma"));
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("ProductName"))->text(), QStringLiteral("Revored"));
     EXPECT_EQ(box->findChild<QLabel*>(QStringLiteral("Version"))->text(), QStringLiteral("Versio 1b "));
-    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("lbMail"))->text().contains(QStringLiteral("mailto:")));
-    EXPECT_TRUE(box->findChild<QLabel*>(QStringLiteral("lbWeb"))->text().contains(QStringLiteral("https://")));
+    // The maker's contacts show only where the build sets them; no placeholder host.
+    auto* mail = box->findChild<QLabel*>(QStringLiteral("lbMail"));
+    auto* web = box->findChild<QLabel*>(QStringLiteral("lbWeb"));
+    EXPECT_EQ(mail->isVisible(), !TAboutBoxi::mailAddress().isEmpty());
+    EXPECT_EQ(web->isVisible(), !TAboutBoxi::webAddress().isEmpty());
+    EXPECT_TRUE(mail->text().contains(QStringLiteral("mailto:")));
+    EXPECT_FALSE(mail->text().contains(QStringLiteral("example.org")));
+    EXPECT_FALSE(web->text().contains(QStringLiteral("example.org")));
     QPointer<TAboutBoxi> alive(box);
     box->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
     EXPECT_TRUE(waitFor([&] { return alive.isNull(); }, 5000));
