@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -61,5 +63,16 @@ QByteArray TempDir::read(const QString& name) const
 bool TempDir::exists(const QString& name) const { return QFileInfo::exists(file(name)); }
 
 QString sourceDataFolder() { return QStringLiteral(TIKSU_SOURCE_DATA); }
+
+void AgeTree(const QString& root, int seconds)
+{
+    const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(then, QFileDevice::FileModificationTime))
+            ADD_FAILURE() << "cannot set the time of " << file.fileName().toStdString();
+    }
+}
 
 } // namespace testsupport

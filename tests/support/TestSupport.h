@@ -34,6 +34,10 @@ bool WaitUntil(const std::function<bool()>& done, int ms = 10000);
 // The page's printable area moves the text; compare lines and indents with each other.
 QStringList PdfLines(const QString& pdf);
 
+// Gives every file below `root` a modification time `seconds` in the past: a tree
+// written a moment ago, whose two-second step of time has ended.
+void AgeTree(const QString& root, int seconds = 10);
+
 // Folder of the project's default data files (data/ in the source tree).
 QString sourceDataFolder();
 

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 // Paths are kept as the bytes the file system gives, so a name that is not
@@ -56,6 +57,14 @@ bool globMatches(QStringView mask, QStringView name)
 qint64 floorDiv(qint64 a, qint64 b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 qint64 msecsOf(const struct timespec& t) { return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000; }
+
+// Whether the two-second step of a time has not ended yet (or lies ahead).
+bool stepNotOver(const struct timespec& t)
+{
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return floorDiv(msecsOf(t), 2000) >= floorDiv(msecsOf(now), 2000);
+}
 
 QByteArray encodedFolder(const QString& text)
 {
@@ -637,13 +646,21 @@ struct CopyWalk::State {
         if (mode & umask)
             (void)::fchmod(dst, mode);
         struct timespec times[2] = {before.st_atim, before.st_mtim};
-        if (!unchanged) {
-            // One two-second step before the older of the two times seen: never current.
+        // One two-second step before the older of the two times seen: never current.
+        const auto stampBefore = [&] {
             const qint64 older = std::min(msecsOf(before.st_mtim), msecsOf(after.st_mtim));
             const qint64 stamp = (floorDiv(older, 2000) - 1) * 2000;
             times[1] = {time_t(floorDiv(stamp, 1000)), 0};
+        };
+        if (!unchanged) {
+            stampBefore();
             line.ok = false;
             line.failure = QStringLiteral("EI KOPIOITU EHJÄNÄ: muuttui kopioinnin aikana");
+        } else if (stepNotOver(before.st_mtim)) {
+            // Times are compared in two-second steps: a write later in the step that is
+            // still going on would leave the source no newer than a copy with its time.
+            // Such a copy is whole, but the next run looks at it again.
+            stampBefore();
         }
         (void)::futimens(dst, times);
         if (::close(dst) != 0) {

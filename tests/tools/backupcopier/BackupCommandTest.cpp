@@ -50,6 +50,7 @@ void writeTree(const TempDir& source)
     source.write(QStringLiteral("kuva.PNG"), QByteArray(1200, 'k'));
     source.write(QStringLiteral("sub/d.txt"), QByteArray(500, 'd'));
     source.write(QStringLiteral("vanha.kansio/e.txt"), QByteArray(999, 'e'));
+    testsupport::AgeTree(source.path());
 }
 
 TEST(BackupCommand, CopiesNewerFilesListsThemAndLeavesTheHistoryAlone)

@@ -141,6 +141,7 @@ TEST(CopierHistory, RunOfSmallFilesRecordsNoLastCopy)
     const QString ini = data.file(QStringLiteral("settings.ini"));
     for (int i = 0; i < 3; ++i)
         source.write(QStringLiteral("pieni%1.txt").arg(i), QByteArray(999, 'p'));
+    testsupport::AgeTree(source.path());
     CopyJob job;
     job.source = source.path();
     job.destination = dest.file(QStringLiteral("kopiot"));

@@ -266,6 +266,7 @@ TEST(CopyNewerFiles, DestinationInsideTheSourceIsNotWalked)
     TempDir source, unused;
     source.write(QStringLiteral("a.txt"), QByteArray("a"));
     source.write(QStringLiteral("kansio/b.txt"), QByteArray("b"));
+    testsupport::AgeTree(source.path());
     CopyJob job;
     job.source = source.path();
     job.destination = source.file(QStringLiteral("kansio/varmuus"));
@@ -497,6 +498,29 @@ TEST(CopyNewerFiles, ASourceThatChangesWhileCopiedIsCopiedAgainOrFails)
     }
 }
 
+// A source written again after its copy but within the same two-second step of
+// time is no newer than a copy with its time: such a copy gets a time a step
+// earlier, so the next run copies the source again. (A source whose step has
+// ended keeps its own time on the copy: the other tests age their trees.)
+TEST(CopyNewerFiles, ASourceWrittenAgainInTheStepOfItsCopyIsCopiedAgain)
+{
+    TempDir source, dest;
+    source.write(QStringLiteral("loki.txt"), QByteArray("ensimmäinen"));
+    const qint64 written = mtimeOf(source.file(QStringLiteral("loki.txt")));
+    CopyJob job = jobFor(source, dest);
+    const Outcome first = runCopy(job);
+    ASSERT_EQ(first.lines, QStringList{QStringLiteral("loki.txt")});
+    EXPECT_TRUE(first.failures.isEmpty());
+    const QString copy = dest.file(QStringLiteral("backup/loki.txt"));
+    EXPECT_TRUE(SourceIsNewer(written, mtimeOf(copy)));
+
+    // Written again with a time in the same step as before.
+    source.write(QStringLiteral("loki.txt"), QByteArray("toinen"));
+    setMTime(source.file(QStringLiteral("loki.txt")), written);
+    EXPECT_EQ(runCopy(job).lines, QStringList{QStringLiteral("loki.txt")});
+    EXPECT_EQ(dest.read(QStringLiteral("backup/loki.txt")), QByteArray("toinen"));
+}
+
 TEST(CopyNewerFiles, NeverWritesThroughALinkInTheDestination)
 {
     struct Row {
@@ -559,6 +583,7 @@ TEST(CopyNewerFiles, RemovesTheTemporaryFilesAKilledRunLeft)
     source.write(QStringLiteral("a.txt"), QByteArray("a"));
     source.write(QStringLiteral("sub/b.txt"), QByteArray("b"));
     source.write(QStringLiteral(".c.txt.~Qw12Er"), QByteArray("a temporary copy in the source"));
+    testsupport::AgeTree(source.path());
     // What a killed run leaves, beside names that only look alike.
     const QStringList stale{QStringLiteral("backup/.a.txt.~Ab12Cd"), QStringLiteral("backup/.x.~000000"),
                             QStringLiteral("backup/sub/.b.txt.~zzZZ99")};

@@ -195,6 +195,7 @@ TEST_F(MeterFormTest, CopiesATreeListsItAndRecordsTheLastCopy)
     tree.write(QStringLiteral("oma_kansio/c.~pas"), QByteArray(2500, 'c'));
     tree.write(QStringLiteral("oma_kansio/pieni.txt"), QByteArray(10, 'p'));
     tree.write(QStringLiteral("oma_kansio/ala/d.txt"), QByteArray(1500, 'd'));
+    testsupport::AgeTree(source);
     const QString destination = target.file(QStringLiteral("varmuus/kesä")); // made with its parents
 
     TMeterForm& form = open();
