@@ -197,7 +197,9 @@ QFrame* TPlanetForm::buildTwilightPanel()
                 QStringLiteral("Merellä horisontti näkyvissä"));
     twilightRow(2, QStringLiteral("Astronominen hämärä"), Edit18, "Edit18", Edit19, "Edit19",
                 QStringLiteral("Valoisa aika"));
+    // Kept for the printout's field list, never shown: owned by the window all the same.
     Edit20 = field("Edit20", 10);
+    Edit20->setParent(this);
     Edit20->hide();
     return pnlTwilight;
 }
@@ -211,7 +213,7 @@ QHBoxLayout* TPlanetForm::buildMagnitudeAndPhase()
     bottom->addWidget(edMagn);
     Label22 = Named(new QLabel(QStringLiteral("Vaihe")), "Label22");
     lblPros = Named(new QLabel, "lblPros");
-    lbFas = Named(new QLabel, "lbFas");
+    lbFas = Named(new QLabel(this), "lbFas");
     lbFas->hide();
     PaintBox1 = Named(new TPhaseBox, "PaintBox1");
     bottom->addWidget(Label22);
