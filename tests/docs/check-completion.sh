@@ -17,8 +17,8 @@ complete_line() {
         read -ra COMP_WORDS <<<"$COMP_LINE"
         [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
         COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-        spec=$(complete -p tiksu) || exit 1
-        function=${spec#*-F }
+        registered=$(complete -p tiksu) || exit 1
+        function=${registered#*-F }
         function=${function%% *}
         "$function" tiksu "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
         printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completion" "$1"
