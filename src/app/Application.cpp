@@ -6,6 +6,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Form3.h"
 #include "core/ui/WindowGeometry.h"
 #include "platform/Memory.h"
@@ -150,7 +151,7 @@ void TiksuApplication::showVersionWindow()
 {
     // Made on each opening (it checks at once) and destroyed when closed.
     if (!m_ver) {
-        m_ver = new TVerForm(ReleaseServers(DataFolder() + QStringLiteral("settings.ini")), ProgramCheckSetup());
+        m_ver = new TVerForm(ReleaseServers(Settings().mainPath()), ProgramCheckSetup());
         // The updater replaces the program's files: the clock window's close
         // writes the settings, makes the automatic backup and ends the program.
         connect(m_ver, &TVerForm::updaterStarted, m_mam.get(), &QWidget::close);
@@ -379,7 +380,7 @@ void TiksuApplication::wireAlmanac()
     mam->setDailyViewSteps([this] { almForm(); }, [this] { almForm()->CheckPlanets(); });
     mam->setMenuHandler(ClockMenu::Alma, [this] {
         // The hemispheres as last stored; the view's own place is kept from its creation.
-        const AlmaSettings stored = ReadAlmaSettings(IniFile(DataFolder() + QStringLiteral("settings.ini")));
+        const AlmaSettings stored = ReadAlmaSettings(IniFile(Settings().mainPath()));
         TAlmForm* view = almForm();
         view->setHemispheres(stored.latPos, stored.lonPos);
         ShowWindow(view);

@@ -6,6 +6,7 @@
 #include "core/AppFolders.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/TextFile.h"
 #include "core/ui/AppIcon.h"
 #include "core/ui/WindowGeometry.h"
@@ -63,7 +64,7 @@ ScreenMetrics TMamForm::screenMetrics() const
     return m;
 }
 
-QString TMamForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TMamForm::settingsPath() const { return Settings().mainPath(); }
 QString TMamForm::reminderFilePath() const { return m_schedule.reminderFile(); }
 
 int TMamForm::closedHeight() const { return MamMinimumHeight(screenMetrics()); }

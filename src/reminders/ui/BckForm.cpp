@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Dialogs.h"
 #include "reminders/Backup.h"
 
@@ -69,7 +70,7 @@ TBckForm::TBckForm(QWidget* parent) : QDialog(parent)
     connect(ok, &QPushButton::clicked, this, &TBckForm::btnOkClick);
 }
 
-QString TBckForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TBckForm::settingsPath() const { return Settings().mainPath(); }
 QString TBckForm::sourcePath() const { return lbSource->text(); }
 QString TBckForm::targetPath() const { return edTarget->text(); }
 void TBckForm::setTargetPath(const QString& path) { edTarget->setText(path); }

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "core/ui/WindowGeometry.h"
@@ -17,7 +18,7 @@
 namespace {
 const QString kSection = QStringLiteral("CalForm");
 const QString kKey = QStringLiteral("fCal");
-QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
+QString settingsPath() { return Settings().mainPath(); }
 } // namespace
 
 TCalForm::TCalForm(QWidget* parent) : QWidget(parent, Qt::Window)

@@ -5,6 +5,7 @@
 #include "core/DateUtils.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/TextFile.h"
 #include "core/TextUtils.h"
 #include "core/ui/Dialogs.h"
@@ -58,7 +59,7 @@ TEdi3Form::~TEdi3Form()
 TLook1Form* TEdi3Form::searchWindow() const { return m_look.data(); }
 TUniForm* TEdi3Form::scratchWindow() const { return m_uni.data(); }
 
-QString TEdi3Form::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TEdi3Form::settingsPath() const { return Settings().mainPath(); }
 
 void TEdi3Form::post(const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/WindowGeometry.h"
 #include "platform/ShellOpen.h"
 #include "platform/ToolkitColor.h"
@@ -77,7 +78,7 @@ TMessForm::TMessForm(QWidget* parent) : QWidget(parent)
     applyColors();
 }
 
-QString TMessForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TMessForm::settingsPath() const { return Settings().mainPath(); }
 
 void TMessForm::setColors(const QString& mcolor, const QString& tcolor)
 {

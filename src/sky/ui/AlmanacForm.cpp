@@ -4,6 +4,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
@@ -55,7 +56,7 @@ TAlmanacForm::TAlmanacForm(SkyContext* sky, QWidget* parent, Today today)
 
 TAlmanacForm::~TAlmanacForm() = default;
 
-QString TAlmanacForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TAlmanacForm::settingsPath() const { return Settings().mainPath(); }
 
 void TAlmanacForm::buildControls()
 {

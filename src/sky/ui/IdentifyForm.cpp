@@ -4,6 +4,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Named.h"
 #include "core/ui/WidgetPrint.h"
 #include "core/ui/WindowGeometry.h"
@@ -27,7 +28,7 @@
 #include <memory>
 
 namespace {
-QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
+QString settingsPath() { return Settings().mainPath(); }
 
 QLineEdit* resultField(const QString& name, int width)
 {

@@ -4,6 +4,7 @@
 #include "core/AppFolders.h"
 #include "core/ClockText.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Named.h"
 #include "core/ui/WidgetPrint.h"
 #include "core/ui/WindowGeometry.h"
@@ -24,7 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
+QString settingsPath() { return Settings().mainPath(); }
 
 QString fromEngine(const std::string& text) { return QString::fromStdString(text); }
 } // namespace

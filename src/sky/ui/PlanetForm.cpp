@@ -7,6 +7,7 @@
 #include "core/ClockText.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/WindowGeometry.h"
 #include "sky/ObservingPlace.h"
@@ -46,7 +47,7 @@ QLineEdit* field(const char* name, int width, const QString& hint = {})
     return e;
 }
 
-QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
+QString settingsPath() { return Settings().mainPath(); }
 } // namespace
 
 TPhaseBox::TPhaseBox(QWidget* parent) : QWidget(parent) { setFixedSize(kPhaseBoxSize, kPhaseBoxSize); }

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Dialogs.h"
 #include "core/ui/Named.h"
 #include "core/ui/WidgetPrint.h"
@@ -35,7 +36,7 @@ constexpr int kRowHeight = 18;
 // The printed list is laid out in the units of a 600 dpi page.
 constexpr int kPrintResolution = 600;
 
-QString settingsPath() { return DataFolder() + QStringLiteral("settings.ini"); }
+QString settingsPath() { return Settings().mainPath(); }
 } // namespace
 
 void StarGridModel::setRows(QList<QStringList> rows)

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
 #include "core/MessagePort.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 #include "tools/eggtimer/EggTimer.h"
@@ -24,7 +25,7 @@
 namespace {
 constexpr int kFrameWaitMs = 300;
 
-IniFile settingsFile() { return IniFile(DataFolder() + QStringLiteral("settings.ini")); }
+IniFile settingsFile() { return IniFile(Settings().mainPath()); }
 
 void setText(QLineEdit* box, const QString& text)
 {

@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/Named.h"
 #include "core/ui/WindowGeometry.h"
 #include "tools/filetools/KansixSettings.h"
@@ -25,7 +26,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 }
 
 // Unlike the other file tools, this window keeps its place with the main program's settings.
-QString TForm1::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TForm1::settingsPath() const { return Settings().mainPath(); }
 
 void TForm1::clearLines() { Memo1->clear(); }
 

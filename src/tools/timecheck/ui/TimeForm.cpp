@@ -4,6 +4,7 @@
 #include "core/ClockText.h"
 #include "core/Geometry.h"
 #include "core/IniFile.h"
+#include "core/SettingsFiles.h"
 #include "core/ui/EscapeKey.h"
 #include "core/ui/WindowGeometry.h"
 #include "tools/timecheck/TimeCorrection.h"
@@ -155,7 +156,7 @@ void TTimeForm::buildStatusBar()
     statusBar()->setSizeGripEnabled(false);
 }
 
-QString TTimeForm::settingsPath() const { return DataFolder() + QStringLiteral("settings.ini"); }
+QString TTimeForm::settingsPath() const { return Settings().mainPath(); }
 
 void TTimeForm::FormCreate()
 {
